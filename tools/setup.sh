@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what the build, the game and the tests need, on Debian (bookworm or later).
+# Runs apt-get as root, or through sudo. Packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config git ca-certificates
+  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libepoxy-dev libstb-dev libegl-dev libgles-dev
+  libegl-mesa0 libgl1-mesa-dri
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "setup: need root or sudo to install: ${missing[*]}" >&2
+  exit 1
+fi
+echo "setup: installing ${missing[*]}" >&2
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
