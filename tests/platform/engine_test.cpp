@@ -382,3 +382,44 @@ TEST_F(EngineRules, TransformsComposeAndInvert) {
 
 }  // namespace
 }  // namespace squish
+
+namespace squish {
+namespace {
+
+class Preferences : public test::EngineTest {};
+
+TEST_F(Preferences, WrittenAtTheEndOfAFrameThatChangedThem) {
+    Step();
+    EXPECT_EQ(data.Read("preferences.json"), "") << "nothing changed, nothing written";
+    engine->prefs().SetInt("coins", 25);
+    engine->prefs().SetString("CanShowPromotionBanner", "YES");
+    EXPECT_EQ(data.Read("preferences.json"), "") << "written at the end of the frame, not at once";
+    Step();
+    Json written = Json::parse(data.Read("preferences.json"));
+    EXPECT_EQ(written["coins"], 25);
+
+    engine.reset();  // a restart of the game
+    engine = std::make_unique<Engine>(data.path());
+    EXPECT_EQ(engine->prefs().GetInt("coins"), 25);
+    EXPECT_EQ(engine->prefs().GetString("CanShowPromotionBanner"), "YES");
+}
+
+TEST_F(Preferences, ExitWritesWhatTheLastFrameDidNotSee) {
+    engine->prefs().SetInt("sounds", 1);
+    engine.reset();
+    EXPECT_EQ(Json::parse(data.Read("preferences.json"))["sounds"], 1);
+}
+
+TEST(EngineDataFolder, WithoutAFolderAFreshOneIsUsedAndRemoved) {
+    std::string folder;
+    {
+        Engine engine;
+        folder = engine.dataFolder();
+        EXPECT_TRUE(FileExists(folder));
+        EXPECT_EQ(folder.find(DefaultDataFolder()), std::string::npos) << "never the player's own folder";
+    }
+    EXPECT_FALSE(FileExists(folder));
+}
+
+}  // namespace
+}  // namespace squish
