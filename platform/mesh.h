@@ -1,0 +1,87 @@
+// Meshes: vertex data, triangle indices, bounds, and the per-frame recomputation of bounds,
+// normals and tangents. Rendering data only; the GL renderer uploads it when `version` changes.
+//
+// Conventions (left-handed world, like a conventional component engine):
+// - A triangle (a, b, c) faces the side from which it is seen clockwise; its face normal is
+//   Cross(b - a, c - a). The GL renderer culls with glFrontFace(GL_CW) for that reason.
+// - Tangents are (x, y, z, w): the direction of increasing u, and w = +1 or -1 such that the
+//   bitangent (direction of increasing v) is Cross(normal, tangent.xyz) * w.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/geometry.h"
+#include "platform/math.h"
+
+namespace squish {
+
+class Mesh {
+public:
+    std::string name;
+    // Parallel per-vertex arrays; `normals`, `tangents` and `uv` are empty or vertex-sized.
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector4> tangents;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;  // three vertex indices per triangle
+    Bounds bounds;               // of `vertices`, in mesh-local units
+
+    // Bumped by every operation below. After writing a field directly, call MarkChanged().
+    [[nodiscard]] std::uint64_t version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
+    [[nodiscard]] int vertexCount() const { return static_cast<int>(vertices.size()); }
+    [[nodiscard]] int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+
+    // Copies the positions; no allocation when the count is unchanged.
+    void SetVertices(std::span<const Vector3> positions);
+    void SetNormals(std::span<const Vector3> values);
+    void SetUVs(std::span<const Vector2> values);
+    void SetTangents(std::span<const Vector4> values);
+    // Indices must lie in [0, vertexCount()); checked with an assert.
+    void SetTriangles(std::span<const int> indices);
+    // Empties every array.
+    void Clear();
+
+    // Bounds of `vertices` (zero box for an empty mesh).
+    void RecalculateBounds();
+    // Smooth normals: each vertex gets the normalised sum of the area-weighted face normals of
+    // its triangles. Vertices at the same position with separate indices stay separate (a seam
+    // or a hard edge in the source mesh stays as authored). A vertex of no triangle, or whose
+    // face normals cancel, gets (0, 0, 0).
+    void RecalculateNormals();
+    // Per-vertex tangents from `uv` (needs uv and normals; without uv every tangent is
+    // (1, 0, 0, 1)). Orthogonalised against the normal (Gram-Schmidt), w = handedness.
+    void RecalculateTangents();
+
+    // A deep copy (scratch not included), with the same name and a fresh version.
+    [[nodiscard]] std::shared_ptr<Mesh> Clone() const;
+
+private:
+    std::uint64_t version_ = 1;
+    // Scratch for RecalculateTangents: u- and v-direction sums per vertex, kept between calls.
+    std::vector<Vector3> tangentSum_;
+    std::vector<Vector3> bitangentSum_;
+};
+
+// Holds the mesh an object draws and collides with.
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> sharedMesh;  // the asset, possibly shared by many objects
+
+    // This object's own mesh: copied from `sharedMesh` on first access and kept; from then on
+    // `sharedMesh` is that copy too, so the renderer draws what the game deforms.
+    [[nodiscard]] std::shared_ptr<Mesh> mesh();
+    // Replaces the mesh with one this object owns (no copy is made).
+    void SetMesh(std::shared_ptr<Mesh> own);
+
+private:
+    std::shared_ptr<Mesh> instance_;
+};
+
+}  // namespace squish

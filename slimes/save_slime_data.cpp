@@ -1,0 +1,41 @@
+#include "slimes/save_slime_data.h"
+
+#include "platform/log.h"
+#include "platform/storage.h"
+
+namespace squish {
+
+std::string SaveSlimeData::PersistentDataPath() { return JoinPath(Engine::Current().dataFolder(), kFileName); }
+
+bool SaveSlimeData::SaveCharacter(const UserSlimes& data, const std::string& path) {
+    return WriteTextFile(path, WriteUserSlimes(data));
+}
+
+SaveSlimeData::LoadResult SaveSlimeData::LoadCharacter(const std::string& path) {
+    LoadResult result;
+    if (!FileExists(path)) {
+        SaveCharacter(UserSlimes{}, dataPath);
+        return result;
+    }
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {  // ReadTextFile logged why
+        result.status = LoadResult::Status::Failed;
+        return result;
+    }
+    std::string_view body = *text;
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    if (body.empty()) return result;
+
+    std::string error;
+    std::optional<UserSlimes> slimes = ReadUserSlimes(body, error);
+    if (!slimes) {
+        Log::Error("Cannot load save file " + path + ": " + error);
+        result.status = LoadResult::Status::Failed;
+        return result;
+    }
+    result.status = LoadResult::Status::Loaded;
+    result.slimes = std::move(*slimes);
+    return result;
+}
+
+}  // namespace squish

@@ -1,0 +1,250 @@
+#include "slimes/user_slime_data.h"
+
+#include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace squish {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// =============================================================================================
+// Writing
+// =============================================================================================
+
+// Length of the well-formed UTF-8 sequence at `i` (RFC 3629: no overlong forms, no surrogates,
+// nothing above U+10FFFF), or 0.
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    const auto c1 = static_cast<unsigned char>(s[i + 1]);
+    if (c1 < lo || c1 > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+void AppendString(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            const size_t n = Utf8SequenceLength(s, i);
+            if (n == 0) {
+                out += "\xEF\xBF\xBD";  // U+FFFD for one stray byte
+                ++i;
+            } else {
+                out.append(s.substr(i, n));
+                i += n;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (u < 0x20) {
+                    out += "\\u00";
+                    out += kHex[u >> 4];
+                    out += kHex[u & 15];
+                } else {
+                    out += c;
+                }
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+void AppendSlime(std::string& out, const UserSlimeData& slime) {
+    out += "{\"slimeName\":";
+    AppendString(out, slime.slimeName);
+    out += ",\"colorCode\":";
+    AppendString(out, slime.colorCode);
+    out += ",\"slimeType\":";
+    out += std::to_string(static_cast<int>(slime.slimeType));
+    out += ",\"slimeTexture\":";
+    out += std::to_string(slime.slimeTexture);
+    out += ",\"decorationItem\":";
+    out += std::to_string(slime.decorationItem);
+    out += ",\"userCreated\":";
+    out += slime.userCreated ? "true" : "false";
+    out += ",\"price\":";
+    out += std::to_string(slime.price);
+    out += ",\"isLocked\":";
+    out += slime.isLocked ? "true" : "false";
+    out += '}';
+}
+
+// =============================================================================================
+// Reading
+// =============================================================================================
+
+// The member `name` of `object`, or nullptr when it is missing or null.
+const Json* Member(const Json& object, const char* name) {
+    auto it = object.find(name);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+bool ReadInt(const Json& object, const char* name, int& out, std::string& error, std::string_view where) {
+    const Json* j = Member(object, name);
+    if (!j) return true;
+    if (j->is_number_unsigned()) {
+        const auto u = j->get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            out = static_cast<int>(u);
+            return true;
+        }
+    } else if (j->is_number_integer()) {
+        const auto i = j->get<std::int64_t>();
+        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
+            out = static_cast<int>(i);
+            return true;
+        }
+    }
+    error = std::string(where) + "." + name + " is not a 32-bit integer";
+    return false;
+}
+
+bool ReadBool(const Json& object, const char* name, bool& out, std::string& error, std::string_view where) {
+    const Json* j = Member(object, name);
+    if (!j) return true;
+    if (!j->is_boolean()) {
+        error = std::string(where) + "." + name + " is not true or false";
+        return false;
+    }
+    out = j->get<bool>();
+    return true;
+}
+
+bool ReadText(const Json& object, const char* name, std::string& out, std::string& error, std::string_view where) {
+    const Json* j = Member(object, name);
+    if (!j) return true;
+    if (!j->is_string()) {
+        error = std::string(where) + "." + name + " is not a string";
+        return false;
+    }
+    out = j->get<std::string>();
+    return true;
+}
+
+// A slime object; `where` names it in the error ("SelectedSlime", "UserCreatedSlimes[2]").
+std::shared_ptr<UserSlimeData> ReadSlime(const Json& j, std::string& error, std::string_view where) {
+    auto slime = std::make_shared<UserSlimeData>();
+    if (j.is_null()) return slime;
+    if (!j.is_object()) {
+        error = std::string(where) + " is not an object";
+        return nullptr;
+    }
+    int type = static_cast<int>(slime->slimeType);
+    const bool ok = ReadText(j, "slimeName", slime->slimeName, error, where) &&
+                    ReadText(j, "colorCode", slime->colorCode, error, where) &&
+                    ReadInt(j, "slimeType", type, error, where) &&
+                    ReadInt(j, "slimeTexture", slime->slimeTexture, error, where) &&
+                    ReadInt(j, "decorationItem", slime->decorationItem, error, where) &&
+                    ReadBool(j, "userCreated", slime->userCreated, error, where) &&
+                    ReadInt(j, "price", slime->price, error, where) &&
+                    ReadBool(j, "isLocked", slime->isLocked, error, where);
+    if (!ok) return nullptr;
+    if (type < 0 || type >= kSlimeTypeCount) {
+        error = std::string(where) + ".slimeType " + std::to_string(type) + " is not a slime type";
+        return nullptr;
+    }
+    slime->slimeType = static_cast<SlimeType>(type);
+    return slime;
+}
+
+}  // namespace
+
+bool UserSlimes::operator==(const UserSlimes& other) const {
+    const auto same = [](const std::shared_ptr<UserSlimeData>& a, const std::shared_ptr<UserSlimeData>& b) {
+        return a == b || (a && b && *a == *b);
+    };
+    if (UserCreatedSlimes.has_value() != other.UserCreatedSlimes.has_value()) return false;
+    if (UserCreatedSlimes) {
+        const auto& mine = *UserCreatedSlimes;
+        const auto& theirs = *other.UserCreatedSlimes;
+        if (mine.size() != theirs.size()) return false;
+        for (size_t i = 0; i < mine.size(); ++i)
+            if (!same(mine[i], theirs[i])) return false;
+    }
+    return same(SelectedSlime, other.SelectedSlime);
+}
+
+std::string WriteUserSlimes(const UserSlimes& data) {
+    static const UserSlimeData kNewRecord;
+    std::string out = "{\"UserCreatedSlimes\":[";
+    if (data.UserCreatedSlimes) {
+        bool first = true;
+        for (const auto& slime : *data.UserCreatedSlimes) {
+            if (!first) out += ',';
+            first = false;
+            AppendSlime(out, slime ? *slime : kNewRecord);
+        }
+    }
+    out += "],\"SelectedSlime\":";
+    AppendSlime(out, data.SelectedSlime ? *data.SelectedSlime : kNewRecord);
+    out += '}';
+    return out;
+}
+
+std::optional<UserSlimes> ReadUserSlimes(std::string_view text, std::string& error) {
+    // nlohmann skips a leading UTF-8 byte-order mark and rejects text that is not UTF-8.
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {  // syntax errors, and numbers too large for a double
+        error = std::string("not valid JSON: ") + e.what();
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        error = "the root is not an object";
+        return std::nullopt;
+    }
+    UserSlimes slimes;
+    slimes.UserCreatedSlimes.emplace();
+    if (const Json* list = Member(root, "UserCreatedSlimes")) {
+        if (!list->is_array()) {
+            error = "UserCreatedSlimes is not an array";
+            return std::nullopt;
+        }
+        slimes.UserCreatedSlimes->reserve(list->size());
+        for (size_t i = 0; i < list->size(); ++i) {
+            auto slime = ReadSlime((*list)[i], error, "UserCreatedSlimes[" + std::to_string(i) + "]");
+            if (!slime) return std::nullopt;
+            slimes.UserCreatedSlimes->push_back(std::move(slime));
+        }
+    }
+    const Json* selected = Member(root, "SelectedSlime");
+    slimes.SelectedSlime = selected ? ReadSlime(*selected, error, "SelectedSlime") : std::make_shared<UserSlimeData>();
+    if (!slimes.SelectedSlime) return std::nullopt;
+    return slimes;
+}
+
+}  // namespace squish

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/mesh.h"
+#include "tests/platform/test_meshes.h"
+#include "tests/support/harness.h"
+
+namespace squish {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-5f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// The smooth normal written plainly: face normals summed in triangle order, then divided by
+// the sum's length.
+std::vector<Vector3> PlainNormals(const Mesh& mesh) {
+    std::vector<Vector3> sum(mesh.vertices.size());
+    for (size_t k = 0; k + 2 < mesh.triangles.size(); k += 3) {
+        const int a = mesh.triangles[k], b = mesh.triangles[k + 1], c = mesh.triangles[k + 2];
+        const Vector3 face = Cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        sum[a] = sum[a] + face;
+        sum[b] = sum[b] + face;
+        sum[c] = sum[c] + face;
+    }
+    for (Vector3& s : sum) {
+        const float len = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+        s = len > 0.0f ? Vector3{s.x / len, s.y / len, s.z / len} : Vector3{};
+    }
+    return sum;
+}
+
+TEST(MeshNormals, FlatQuadFacesTheViewerOfItsClockwiseSide) {
+    auto quad = test::MakeQuad();
+    quad->RecalculateNormals();
+    ASSERT_EQ(quad->normals.size(), 4u);
+    for (const Vector3& n : quad->normals) ExpectNear(n, {0, 0, -1});
+}
+
+TEST(MeshNormals, SphereNormalsPointOutwardAlongTheRadius) {
+    auto sphere = test::MakeSphere(16, 24);
+    sphere->RecalculateNormals();
+    const int row = 25;
+    for (int i = 0; i < sphere->vertexCount(); ++i) {
+        const int stack = i / row, column = i % row;
+        const Vector3 radial = sphere->vertices[static_cast<size_t>(i)].Normalized();
+        const Vector3 n = sphere->normals[static_cast<size_t>(i)];
+        // A pole vertex has the normal of its one fan triangle, tilted by half a stack.
+        const bool pole = stack == 0 || stack == 16;
+        if ((stack == 0 && column == 0) || (stack == 16 && column == 24)) continue;  // in no triangle
+        EXPECT_NEAR(n.Magnitude(), 1.0f, 1e-5f) << "vertex " << i;
+        EXPECT_GT(Dot(n, radial), pole ? 0.98f : 0.99f) << "vertex " << i;
+        // Away from poles and seam a vertex sees its whole ring of faces: the normal is radial.
+        if (stack > 1 && stack < 15 && column > 0 && column < 24) {
+            EXPECT_GT(Dot(n, radial), 0.999f) << "vertex " << i;
+        }
+    }
+}
+
+TEST(MeshNormals, SeamVerticesAtOnePositionStaySeparate) {
+    // Two triangles folded at a right angle along the edge x = 0, not sharing indices there.
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 v[] = {{0, 0, 0}, {0, 1, 0}, {-1, 0, 0},    // in the z = 0 plane
+                         {0, 0, 0}, {0, 0, 1}, {0, 1, 0}};  // in the x = 0 plane
+    const int t[] = {0, 1, 2, 3, 4, 5};
+    mesh->SetVertices(v);
+    mesh->SetTriangles(t);
+    mesh->RecalculateNormals();
+    const Vector3 first = Cross(v[1] - v[0], v[2] - v[0]).Normalized();
+    const Vector3 second = Cross(v[4] - v[3], v[5] - v[3]).Normalized();
+    ExpectNear(mesh->normals[0], first);
+    ExpectNear(mesh->normals[3], second);
+    EXPECT_LT(Dot(mesh->normals[0], mesh->normals[3]), 0.5f);
+}
+
+TEST(MeshNormals, AreaWeightsAndTheLoopMatchesThePlainFormulaBitForBit) {
+    auto sphere = test::MakeSphere(12, 20);
+    // Squash and jitter so faces differ in size and the sums are not symmetric.
+    for (size_t i = 0; i < sphere->vertices.size(); ++i) {
+        Vector3& p = sphere->vertices[i];
+        p = {p.x * 1.7f, p.y * 0.6f + 0.01f * static_cast<float>(i % 7), p.z};
+    }
+    sphere->RecalculateNormals();
+    const std::vector<Vector3> plain = PlainNormals(*sphere);
+    ASSERT_EQ(sphere->normals.size(), plain.size());
+    EXPECT_EQ(std::memcmp(sphere->normals.data(), plain.data(), plain.size() * sizeof(Vector3)), 0);
+}
+
+TEST(MeshNormals, VertexOfNoTriangleGetsZero) {
+    auto quad = test::MakeQuad();
+    quad->vertices.push_back({5, 5, 5});
+    quad->RecalculateNormals();
+    EXPECT_EQ(quad->normals.back(), Vector3{});
+}
+
+struct TangentCase {
+    const char* name;
+    bool mirrorU;
+    bool mirrorV;
+    Vector3 tangent;
+    float w;
+};
+
+class MeshTangents : public ::testing::TestWithParam<TangentCase> {};
+
+TEST_P(MeshTangents, QuadTangentFollowsUAndHandednessGivesV) {
+    const TangentCase& c = GetParam();
+    auto quad = test::MakeQuad();
+    for (Vector2& t : quad->uv) {
+        if (c.mirrorU) t.x = 1.0f - t.x;
+        if (c.mirrorV) t.y = 1.0f - t.y;
+    }
+    quad->RecalculateNormals();
+    quad->RecalculateTangents();
+    for (size_t i = 0; i < 4; ++i) {
+        const Vector4 t = quad->tangents[i];
+        ExpectNear({t.x, t.y, t.z}, c.tangent);
+        EXPECT_EQ(t.w, c.w);
+        // The bitangent Cross(n, t) * w runs the way v grows: +y unless v is mirrored.
+        const Vector3 b = Cross(quad->normals[i], {t.x, t.y, t.z}) * t.w;
+        ExpectNear(b, {0, c.mirrorV ? -1.0f : 1.0f, 0});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Uv, MeshTangents,
+                         ::testing::Values(TangentCase{"Plain", false, false, {1, 0, 0}, -1.0f},
+                                           TangentCase{"MirroredU", true, false, {-1, 0, 0}, 1.0f},
+                                           TangentCase{"MirroredV", false, true, {1, 0, 0}, 1.0f},
+                                           TangentCase{"MirroredBoth", true, true, {-1, 0, 0}, -1.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(MeshTangentsOnSphere, UnitOrthogonalToNormalAndAlongLongitude) {
+    auto sphere = test::MakeSphere(16, 24);
+    sphere->RecalculateNormals();
+    sphere->RecalculateTangents();
+    const int row = 25;
+    for (int i = 0; i < sphere->vertexCount(); ++i) {
+        const int stack = i / row;
+        if (stack == 0 || stack == 16) continue;  // poles: u is undefined there
+        const Vector4 t4 = sphere->tangents[static_cast<size_t>(i)];
+        const Vector3 t{t4.x, t4.y, t4.z};
+        const Vector3 n = sphere->normals[static_cast<size_t>(i)];
+        EXPECT_NEAR(t.Magnitude(), 1.0f, 1e-5f);
+        EXPECT_NEAR(Dot(t, n), 0.0f, 1e-5f);
+        // u grows with the longitude phi: d/dphi of (cos phi, ., sin phi) is (-sin phi, 0, cos phi).
+        const Vector3 p = sphere->vertices[static_cast<size_t>(i)];
+        const Vector3 east = Vector3{-p.z, 0.0f, p.x}.Normalized();
+        EXPECT_GT(Dot(t, east), 0.99f) << "vertex " << i;
+        // v grows upwards, so the bitangent has a positive y.
+        EXPECT_GT((Cross(n, t) * t4.w).y, 0.0f) << "vertex " << i;
+    }
+}
+
+TEST(MeshTangents, WithoutUvEveryTangentIsTheDefault) {
+    auto quad = test::MakeQuad();
+    quad->uv.clear();
+    quad->RecalculateTangents();
+    for (const Vector4& t : quad->tangents) EXPECT_EQ(t, (Vector4{1, 0, 0, 1}));
+}
+
+TEST(MeshBounds, CoverTheVerticesExactly) {
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 v[] = {{1, -2, 3}, {-4, 5, 0.5f}, {2, 0, -6}};
+    mesh->SetVertices(v);
+    mesh->RecalculateBounds();
+    EXPECT_EQ(mesh->bounds.min(), (Vector3{-4, -2, -6}));
+    EXPECT_EQ(mesh->bounds.max(), (Vector3{2, 5, 3}));
+    EXPECT_EQ(mesh->bounds.size(), (Vector3{6, 7, 9}));
+    mesh->Clear();
+    mesh->RecalculateBounds();
+    EXPECT_EQ(mesh->bounds, Bounds{});
+}
+
+TEST(BoundsEncapsulate, GrowsToHoldPointsAndBoxes) {
+    Bounds b = Bounds::FromMinMax({0, 0, 0}, {1, 1, 1});
+    b.Encapsulate(Vector3{-1, 2, 0.5f});
+    EXPECT_EQ(b.min(), (Vector3{-1, 0, 0}));
+    EXPECT_EQ(b.max(), (Vector3{1, 2, 1}));
+    b.Encapsulate(Bounds{{0, 0, 5}, {1, 1, 1}});
+    EXPECT_EQ(b.max(), (Vector3{1, 2, 6}));
+    EXPECT_TRUE(b.Contains({0, 1, 5}));
+    EXPECT_FALSE(b.Contains({0, 3, 5}));
+}
+
+TEST(MeshUpdates, RepeatedFrameWorkKeepsItsStorage) {
+    auto sphere = test::MakeSphere(8, 8);
+    std::vector<Vector3> moved = sphere->vertices;
+    sphere->SetVertices(moved);
+    sphere->RecalculateBounds();
+    sphere->RecalculateNormals();
+    sphere->RecalculateTangents();
+    const Vector3* vertices = sphere->vertices.data();
+    const Vector3* normals = sphere->normals.data();
+    const Vector4* tangents = sphere->tangents.data();
+    for (Vector3& p : moved) p = p * 1.1f;
+    for (int frame = 0; frame < 3; ++frame) {
+        sphere->SetVertices(moved);
+        sphere->RecalculateBounds();
+        sphere->RecalculateNormals();
+        sphere->RecalculateTangents();
+    }
+    EXPECT_EQ(sphere->vertices.data(), vertices);
+    EXPECT_EQ(sphere->normals.data(), normals);
+    EXPECT_EQ(sphere->tangents.data(), tangents);
+    EXPECT_EQ(sphere->vertices[5], moved[5]);
+}
+
+TEST(MeshUpdates, EveryOperationBumpsTheVersion) {
+    auto quad = test::MakeQuad();
+    auto before = quad->version();
+    auto bumped = [&] {
+        const bool changed = quad->version() != before;
+        before = quad->version();
+        return changed;
+    };
+    quad->SetVertices(quad->vertices);
+    EXPECT_TRUE(bumped());
+    quad->RecalculateBounds();
+    EXPECT_TRUE(bumped());
+    quad->RecalculateNormals();
+    EXPECT_TRUE(bumped());
+    quad->RecalculateTangents();
+    EXPECT_TRUE(bumped());
+    quad->MarkChanged();
+    EXPECT_TRUE(bumped());
+}
+
+TEST(MeshClone, IsDeepAndIndependent) {
+    auto quad = test::MakeQuad();
+    quad->RecalculateNormals();
+    auto copy = quad->Clone();
+    EXPECT_EQ(copy->vertices, quad->vertices);
+    EXPECT_EQ(copy->triangles, quad->triangles);
+    EXPECT_EQ(copy->normals, quad->normals);
+    copy->vertices[0] = {9, 9, 9};
+    EXPECT_EQ(quad->vertices[0], (Vector3{-1, -1, 0}));
+}
+
+class MeshFilterInstances : public test::EngineTest {};
+
+TEST_F(MeshFilterInstances, OwnMeshIsCopiedOnceAndLeavesTheAssetAlone) {
+    auto asset = test::MakeQuad();
+    GameObject& a = engine->CreateObject("A");
+    GameObject& b = engine->CreateObject("B");
+    auto& fa = a.AddComponent<MeshFilter>();
+    auto& fb = b.AddComponent<MeshFilter>();
+    fa.sharedMesh = asset;
+    fb.sharedMesh = asset;
+    std::shared_ptr<Mesh> own = fa.mesh();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, asset);
+    EXPECT_EQ(fa.mesh(), own);
+    EXPECT_EQ(fa.sharedMesh, own);
+    own->vertices[0] = {7, 7, 7};
+    EXPECT_EQ(asset->vertices[0], (Vector3{-1, -1, 0}));
+    EXPECT_EQ(fb.sharedMesh, asset);
+    // A new asset assigned later is copied again.
+    auto other = test::MakeQuad();
+    fa.sharedMesh = other;
+    EXPECT_NE(fa.mesh(), other);
+    EXPECT_NE(fa.mesh(), own);
+}
+
+}  // namespace
+}  // namespace squish
