@@ -121,11 +121,13 @@ void Mixer::SetTarget(Voice& voice, float target) {
     if (!voice.playing && !voice.paused) {
         voice.gain = voice.targetGain = target;
         voice.gainStep = 0.0f;
+        voice.rampLeft = 0;
         return;
     }
     if (target == voice.targetGain) return;
     voice.targetGain = target;
     voice.gainStep = (target - voice.gain) / static_cast<float>(kGainRampFrames);
+    voice.rampLeft = kGainRampFrames;
 }
 
 void Mixer::Add(AudioSource& source) {
@@ -163,6 +165,7 @@ void Mixer::Play(AudioSource& source) {
     v.pitch = source.pitch;
     v.gain = v.targetGain = TargetGain(source, 1.0f);
     v.gainStep = 0.0f;
+    v.rampLeft = 0;
     v.paused = false;
     v.playing = Playable(v.clip);
     if (!v.playing) {
@@ -292,12 +295,7 @@ bool Mixer::MixVoice(Voice& v, float* out, int frames, int channels, int sampleR
     double pos = v.position;
     float gain = v.gain;
     for (int f = 0; f < frames; ++f) {
-        if (gain != v.targetGain) {
-            gain += v.gainStep;
-            if ((v.gainStep > 0.0f && gain > v.targetGain) || (v.gainStep < 0.0f && gain < v.targetGain) ||
-                v.gainStep == 0.0f)
-                gain = v.targetGain;
-        }
+        if (v.rampLeft > 0) gain = --v.rampLeft == 0 ? v.targetGain : gain + v.gainStep;
         const int i0 = static_cast<int>(pos);
         const float t = static_cast<float>(pos - static_cast<double>(i0));
         float left = s[i0 * ch];

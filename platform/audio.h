@@ -17,7 +17,9 @@
 //    been given to a source. The mixer keeps a clip alive until the game thread sees its voice
 //    end, so no clip is freed on the audio thread.
 // AudioListener::volume and ::pause are atomics: either thread may read them at any time.
-// The front end must stop calling Render before the engine (which owns the Mixer) is destroyed.
+// The front end takes `Mixer& m = engine.GetSystem<Mixer>()` on the game thread (GetSystem may
+// create it) and hands `m` to the callback; it stops the callback before the engine, which owns
+// the Mixer, is destroyed.
 // ---------------------------------------------------------------------------------------------
 #pragma once
 
@@ -151,6 +153,7 @@ private:
         float gain = 1.0f;                      // current gain (source volume, mute, scale)
         float targetGain = 1.0f;
         float gainStep = 0.0f;                  // per output frame while gliding to targetGain
+        int rampLeft = 0;                       // output frames of the glide still to go
         float scale = 1.0f;                     // one-shot volume scale
         std::uint64_t started = 0;              // one-shots: order of starting, to steal the oldest
         bool loop = false;

@@ -49,6 +49,11 @@ std::function<void()> OperationCall(Component& target, std::string operation) {
 // RectTransform
 // =============================================================================================
 
+RectTransform& RectTransform::Of(GameObject& object) {
+    if (auto* r = object.GetComponent<RectTransform>()) return *r;
+    return object.AddComponent<RectTransform>();
+}
+
 RectTransform* RectTransform::parentRect() const {
     if (const Canvas* c = gameObject().GetComponent<Canvas>(); c && c->rootCanvas() == c) return nullptr;
     for (Transform* t = transform().parent(); t; t = t->parent())
@@ -168,12 +173,32 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 void Canvas::Awake() {
-    if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+    RectTransform::Of(gameObject());
     engine().GetSystem<UiEventSystem>().AddCanvas(*this);
 }
 
 void Canvas::OnDestroy() {
     if (auto* system = engine().FindSystem<UiEventSystem>()) system->RemoveCanvas(*this);
+}
+
+bool ClipRectOf(const GameObject& object, Rect& clip) {
+    bool clipped = false;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        const RectMask2D* mask = o.GetComponent<RectMask2D>();
+        const RectTransform* rt = o.GetComponent<RectTransform>();
+        if (!mask || !mask->enabled() || !rt) continue;
+        const Rect r = rt->ScreenRect();
+        if (!clipped) {
+            clip = r;
+            clipped = true;
+            continue;
+        }
+        const float x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
+        const float x1 = std::min(clip.xMax(), r.xMax()), y1 = std::min(clip.yMax(), r.yMax());
+        clip = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    }
+    return clipped;
 }
 
 GroupState GroupStateOf(const GameObject& object) {
@@ -482,7 +507,7 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (!v || !content) return;
     dragging_ = true;
     velocity_ = {};
-    pointerStartLocal_ = v->ScreenToLocal(e.position);
+    pointerStartLocal_ = v->ScreenToLocal(e.pressPosition);
     contentStart_ = content->anchoredPosition;
 }
 
@@ -520,16 +545,37 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::Start() {
-    const Ref<ScrollRect> self(this);
-    if (horizontalScrollbar)
-        hScrollListener_ = horizontalScrollbar->onValueChanged.AddListener([self](float v) {
-            if (self) self->OnScrollbar(0, v);
-        });
-    if (verticalScrollbar)
-        vScrollListener_ = verticalScrollbar->onValueChanged.AddListener([self](float v) {
-            if (self) self->OnScrollbar(1, v);
-        });
+    BindScrollbars();
     SyncScrollbars();
+}
+
+void ScrollRect::OnDestroy() {
+    if (boundH_) boundH_->onValueChanged.RemoveListener(hScrollListener_);
+    if (boundV_) boundV_->onValueChanged.RemoveListener(vScrollListener_);
+}
+
+void ScrollRect::BindScrollbars() {
+    const Ref<ScrollRect> self(this);
+    bool changed = false;
+    if (!(horizontalScrollbar == boundH_)) {
+        if (boundH_) boundH_->onValueChanged.RemoveListener(hScrollListener_);
+        boundH_ = horizontalScrollbar;
+        if (boundH_)
+            hScrollListener_ = boundH_->onValueChanged.AddListener([self](float v) {
+                if (self) self->OnScrollbar(0, v);
+            });
+        changed = true;
+    }
+    if (!(verticalScrollbar == boundV_)) {
+        if (boundV_) boundV_->onValueChanged.RemoveListener(vScrollListener_);
+        boundV_ = verticalScrollbar;
+        if (boundV_)
+            vScrollListener_ = boundV_->onValueChanged.AddListener([self](float v) {
+                if (self) self->OnScrollbar(1, v);
+            });
+        changed = true;
+    }
+    if (changed) SyncScrollbars();
 }
 
 void ScrollRect::OnScrollbar(int axis, float value) {
@@ -556,6 +602,7 @@ void ScrollRect::SyncScrollbars() {
 }
 
 void ScrollRect::LateUpdate() {
+    BindScrollbars();
     Rect view, c;
     if (!Bounds(view, c)) return;
     const float dt = engine().time.unscaledDeltaTime;
@@ -646,6 +693,7 @@ Graphic* HitIn(const Transform& t, Vector2 screen) {
     const RectTransform* rt = g->rectTransform();
     if (!rt || !rt->ScreenRect().Contains(screen)) return nullptr;
     if (!GroupStateOf(object).blocksRaycasts) return nullptr;
+    if (Rect clip; ClipRectOf(object, clip) && !clip.Contains(screen)) return nullptr;
     return g;
 }
 

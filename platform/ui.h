@@ -112,6 +112,9 @@ class Canvas;
 
 class RectTransform : public Component {
 public:
+    // The object's RectTransform, added when it has none.
+    static RectTransform& Of(GameObject& object);
+
     Vector2 anchorMin{0.5f, 0.5f};      // fraction of the parent's rectangle
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};          // fraction of this rectangle
@@ -189,6 +192,14 @@ public:
     bool ignoreParentGroups = false;
 };
 
+// Clips its descendants to its own rectangle: they draw only inside it and the pointer reaches
+// them only there (the viewport of a scroll view carries one).
+class RectMask2D : public Component {};
+
+// The screen rectangle `object` is clipped to: the intersection of the RectMask2D rectangles
+// above it (not its own). False when nothing clips it.
+[[nodiscard]] bool ClipRectOf(const GameObject& object, Rect& clip);
+
 // The alpha, interactable and blocksRaycasts of every CanvasGroup from `object` up.
 struct GroupState {
     float alpha = 1.0f;
@@ -211,8 +222,12 @@ struct PointerEventData {
 
 // Base of everything that lives on a canvas. Game components derive from it to receive the
 // pointer on their element: override HandlesPress (and the handlers) or HandlesDrag.
+// Its creation step gives the object a RectTransform when it has none (an override of Awake
+// calls UiBehaviour::Awake first).
 class UiBehaviour : public Component {
 public:
+    void Awake() override { RectTransform::Of(gameObject()); }
+
     [[nodiscard]] virtual bool HandlesPress() const { return false; }
     [[nodiscard]] virtual bool HandlesDrag() const { return false; }
     // Press: down on the element, up anywhere; click: up over the element the press went to,
@@ -220,7 +235,8 @@ public:
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
-    // Drag: begins at the press (sliders) or once the pointer moved kDragThreshold px.
+    // Drag: begins at the press (sliders) or once the pointer moved kDragThreshold px; a drag
+    // that waited for the threshold should measure from pressPosition so it loses no movement.
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
@@ -348,7 +364,7 @@ public:
     [[nodiscard]] bool DragsImmediately() const override { return true; }
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
-    void Start() override { UpdateVisuals(); }
+    void Start() override { Set(value_, false); }  // the range may have changed since SetValue
 
 private:
     void Set(float value, bool notify);
@@ -436,6 +452,7 @@ public:
     void OnEndDrag(const PointerEventData& e) override;
     void Start() override;
     void LateUpdate() override;  // inertia, elastic return, scroll bars
+    void OnDestroy() override;
 
 private:
     [[nodiscard]] RectTransform* viewRect() const;
@@ -447,6 +464,7 @@ private:
     void MoveContent(Vector2 delta);  // viewport units
     void Notify();
     void SyncScrollbars();
+    void BindScrollbars();  // follows changes of horizontalScrollbar / verticalScrollbar
     void OnScrollbar(int axis, float value);
 
     bool dragging_ = false;
@@ -455,6 +473,7 @@ private:
     Vector2 velocity_;
     Vector2 lastPosition_;  // content's lower-left corner in viewport units at the last step
     bool hasLastPosition_ = false;
+    Ref<Scrollbar> boundH_, boundV_;
     int hScrollListener_ = 0, vScrollListener_ = 0;
     bool updatingScrollbars_ = false;
 };

@@ -1,5 +1,12 @@
 #include "tests/support/harness.h"
 
+#include "ads/watch_video.h"
+#include "platform/audio.h"
+#include "shell/main_menu_script.h"
+#include "shell/rate_us.h"
+#include "shell/slime_game_controller.h"
+#include "slimes/create_slimes.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +41,22 @@ void TempDir::Write(std::string_view name, std::string_view bytes) const {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+namespace {
+// Process-wide values live for the whole test program: every test starts from launch values.
+void ResetProcessWideValues() {
+    AudioListener::volume = 1.0f;
+    AudioListener::pause = false;
+    SlimeGameController::gameState = GameState::GAME;
+    CreateSlimes::mouseMoving = false;
+    WatchVideo::initialCamerPosition = {};
+    WatchVideo::nameOfCanvas = "none";
+    mainMenuScript::dataLoaded = false;
+    RateUs::counter = 1;
+}
+}  // namespace
+
 EngineTest::EngineTest() {
+    ResetProcessWideValues();
     Log::SetEcho(false);
     Log::Clear();
     engine = std::make_unique<Engine>(data.path());
