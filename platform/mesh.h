@@ -58,15 +58,24 @@ public:
     // Per-vertex tangents from `uv` (needs uv and normals; without uv every tangent is
     // (1, 0, 0, 1)). Orthogonalised against the normal (Gram-Schmidt), w = handedness.
     void RecalculateTangents();
+    // RecalculateNormals() then RecalculateTangents() in one walk over the triangles: the same
+    // results, bit for bit, in less time (what a per-frame deformer wants).
+    void RecalculateNormalsAndTangents();
 
     // A deep copy (scratch not included), with the same name and a fresh version.
     [[nodiscard]] std::shared_ptr<Mesh> Clone() const;
 
 private:
+    // Sums face normals and/or uv directions per vertex into the scratch below, in triangle order.
+    void AccumulateFaces(bool wantNormals, bool wantTangents);
+    void FinishNormals();   // normals from normalSum_
+    void FinishTangents();  // tangents from tangentSum_ and normals
     std::uint64_t version_ = 1;
-    // Scratch for RecalculateTangents: u- and v-direction sums per vertex, kept between calls.
-    std::vector<Vector3> tangentSum_;
-    std::vector<Vector3> bitangentSum_;
+    // Scratch kept between calls (so a frame allocates nothing): per-vertex sums in records of
+    // four floats (x, y, z, unused), so vector loads and stores of one vertex never overlap
+    // another. Tangents keep the u and the v sum of a vertex side by side.
+    std::vector<float> normalSum_;
+    std::vector<float> tangentSum_;
 };
 
 // Holds the mesh an object draws and collides with.

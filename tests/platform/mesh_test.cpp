@@ -35,6 +35,39 @@ std::vector<Vector3> PlainNormals(const Mesh& mesh) {
     return sum;
 }
 
+// Tangents written plainly: u and v directions summed per vertex in triangle order, then
+// Gram-Schmidt against the normal and the handedness sign.
+std::vector<Vector4> PlainTangents(const Mesh& mesh) {
+    const size_t n = mesh.vertices.size();
+    std::vector<Vector3> tan(n), bit(n);
+    for (size_t k = 0; k + 2 < mesh.triangles.size(); k += 3) {
+        const int a = mesh.triangles[k], b = mesh.triangles[k + 1], c = mesh.triangles[k + 2];
+        const Vector3 e1 = mesh.vertices[b] - mesh.vertices[a], e2 = mesh.vertices[c] - mesh.vertices[a];
+        const float s1 = mesh.uv[b].x - mesh.uv[a].x, s2 = mesh.uv[c].x - mesh.uv[a].x;
+        const float t1 = mesh.uv[b].y - mesh.uv[a].y, t2 = mesh.uv[c].y - mesh.uv[a].y;
+        const float det = s1 * t2 - s2 * t1;
+        if (det == 0.0f) continue;
+        const float r = 1.0f / det;
+        const Vector3 sdir = (e1 * t2 - e2 * t1) * r, tdir = (e2 * s1 - e1 * s2) * r;
+        for (int i : {a, b, c}) {
+            tan[i] = tan[i] + sdir;
+            bit[i] = bit[i] + tdir;
+        }
+    }
+    std::vector<Vector4> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 nn = mesh.normals[i];
+        const Vector3 o = tan[i] - nn * Dot(nn, tan[i]);
+        const float len = std::sqrt(o.x * o.x + o.y * o.y + o.z * o.z);
+        if (!(len > 0.0f)) {
+            out[i] = mesh.tangents[i];  // the fallback direction is checked elsewhere
+            continue;
+        }
+        out[i] = {o.x / len, o.y / len, o.z / len, Dot(Cross(nn, tan[i]), bit[i]) < 0.0f ? -1.0f : 1.0f};
+    }
+    return out;
+}
+
 TEST(MeshNormals, FlatQuadFacesTheViewerOfItsClockwiseSide) {
     auto quad = test::MakeQuad();
     quad->RecalculateNormals();
@@ -154,6 +187,31 @@ TEST(MeshTangentsOnSphere, UnitOrthogonalToNormalAndAlongLongitude) {
         // v grows upwards, so the bitangent has a positive y.
         EXPECT_GT((Cross(n, t) * t4.w).y, 0.0f) << "vertex " << i;
     }
+}
+
+TEST(MeshTangentsOnSphere, TheLoopMatchesThePlainFormulaBitForBit) {
+    auto sphere = test::MakeSphere(13, 17);
+    for (size_t i = 0; i < sphere->vertices.size(); ++i) {
+        Vector3& p = sphere->vertices[i];
+        p = {p.x * 1.3f + 0.02f * static_cast<float>(i % 5), p.y, p.z * 0.8f};
+        sphere->uv[i].y = sphere->uv[i].y * 0.9f + 0.001f * static_cast<float>(i % 3);
+    }
+    sphere->RecalculateNormals();
+    sphere->RecalculateTangents();
+    const std::vector<Vector4> plain = PlainTangents(*sphere);
+    ASSERT_EQ(sphere->tangents.size(), plain.size());
+    EXPECT_EQ(std::memcmp(sphere->tangents.data(), plain.data(), plain.size() * sizeof(Vector4)), 0);
+}
+
+TEST(MeshTangentsOnSphere, OneWalkGivesWhatTwoCallsGive) {
+    auto separate = test::MakeSphere(9, 14);
+    for (Vector3& p : separate->vertices) p.y = p.y * 1.4f + p.x * 0.1f;
+    auto fused = separate->Clone();
+    separate->RecalculateNormals();
+    separate->RecalculateTangents();
+    fused->RecalculateNormalsAndTangents();
+    EXPECT_EQ(std::memcmp(fused->normals.data(), separate->normals.data(), separate->normals.size() * sizeof(Vector3)), 0);
+    EXPECT_EQ(std::memcmp(fused->tangents.data(), separate->tangents.data(), separate->tangents.size() * sizeof(Vector4)), 0);
 }
 
 TEST(MeshTangents, WithoutUvEveryTangentIsTheDefault) {
