@@ -68,6 +68,11 @@ std::vector<Vector4> PlainTangents(const Mesh& mesh) {
     return out;
 }
 
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
 TEST(MeshNormals, FlatQuadFacesTheViewerOfItsClockwiseSide) {
     auto quad = test::MakeQuad();
     quad->RecalculateNormals();
@@ -297,6 +302,111 @@ TEST(MeshClone, IsDeepAndIndependent) {
     EXPECT_EQ(copy->normals, quad->normals);
     copy->vertices[0] = {9, 9, 9};
     EXPECT_EQ(quad->vertices[0], (Vector3{-1, -1, 0}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The vector loops against the plain formulas on meshes that reach their corners: vertex counts
+// that leave a partial vector step, triangles out of vertex order, degenerate faces, a uv seam,
+// and new positions frame after frame.
+
+// A sphere (seam, pole fans, vertices of no triangle), squashed and jittered.
+std::shared_ptr<Mesh> JitteredSphere(int stacks, int slices) {
+    auto sphere = test::MakeSphere(stacks, slices);
+    for (size_t i = 0; i < sphere->vertices.size(); ++i) {
+        Vector3& p = sphere->vertices[i];
+        p = {p.x * 1.3f + 0.02f * static_cast<float>(i % 5), p.y * 0.7f, p.z + 0.01f * static_cast<float>(i % 7)};
+        sphere->uv[i].y = sphere->uv[i].y * 0.9f + 0.001f * static_cast<float>(i % 3);
+    }
+    sphere->MarkChanged();
+    return sphere;
+}
+
+// The sphere's triangles in a scrambled order, plus degenerate ones: a repeated index (no
+// area), three coincident corners, and a triangle of area whose corners share one uv (det 0),
+// on its own vertices, two of which another triangle shares.
+std::shared_ptr<Mesh> ScrambledSphereWithDegenerates() {
+    auto mesh = JitteredSphere(21, 34);
+    std::vector<int> t;
+    const int faces = mesh->triangleCount();
+    for (int k = 0; k < faces; ++k) {
+        const int f = (k * 7919) % faces;  // 7919 is prime and does not divide the count
+        t.insert(t.end(), {mesh->triangles[f * 3], mesh->triangles[f * 3 + 1], mesh->triangles[f * 3 + 2]});
+    }
+    const int first = mesh->vertexCount();
+    for (const Vector3& p : {Vector3{2, 0, 0}, Vector3{2, 1, 0}, Vector3{2, 0, 1}, Vector3{3, 3, 3}}) {
+        mesh->vertices.push_back(p);
+        mesh->uv.push_back({0.25f, 0.75f});
+    }
+    t.insert(t.end(), {100, 100, 101});                    // repeated index
+    t.insert(t.end(), {first + 3, first + 3, first + 3});  // one point
+    t.insert(t.end(), {first, first + 1, first + 2});      // area but no uv extent
+    t.insert(t.end(), {200, first, first + 1});
+    mesh->SetTriangles(t);
+    mesh->SetUVs(std::vector<Vector2>(mesh->uv));
+    return mesh;
+}
+
+struct PlainCase {
+    const char* name;
+    std::shared_ptr<Mesh> (*make)();
+};
+
+class MeshMatchesPlain : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
+    auto fused = GetParam().make();
+    auto separate = fused->Clone();
+    for (int frame = 0; frame < 3; ++frame) {
+        if (frame > 0) {
+            // A new pose, as a soft body gives each frame.
+            std::vector<Vector3> moved = fused->vertices;
+            for (size_t i = 0; i < moved.size(); ++i)
+                moved[i] = moved[i] * (1.0f + 0.05f * static_cast<float>(frame)) +
+                           Vector3{0.0f, 0.003f * static_cast<float>(i % 11), 0.0f};
+            fused->SetVertices(moved);
+            separate->SetVertices(moved);
+        }
+        fused->RecalculateNormalsAndTangents();
+        separate->RecalculateNormals();
+        separate->RecalculateTangents();
+        const std::vector<Vector3> normals = PlainNormals(*fused);
+        EXPECT_TRUE(SameBits(fused->normals, normals)) << "frame " << frame;
+        EXPECT_TRUE(SameBits(separate->normals, normals)) << "frame " << frame;
+        const std::vector<Vector4> tangents = PlainTangents(*fused);
+        EXPECT_TRUE(SameBits(fused->tangents, tangents)) << "frame " << frame;
+        EXPECT_TRUE(SameBits(separate->tangents, tangents)) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, MeshMatchesPlain,
+    ::testing::Values(PlainCase{"SphereOfManyChunks", [] { return JitteredSphere(40, 61); }},
+                      PlainCase{"ScrambledWithDegenerates", ScrambledSphereWithDegenerates},
+                      PlainCase{"QuadAndALooseVertex",
+                                [] {
+                                    auto quad = test::MakeQuad();
+                                    quad->vertices.push_back({5, 5, 5});
+                                    quad->uv.push_back({0.5f, 0.5f});
+                                    quad->MarkChanged();
+                                    return quad;
+                                }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(MeshDegenerateFaces, AddNothingAndLeaveTheirOwnVerticesZeroWithTheDefaultTangent) {
+    auto mesh = ScrambledSphereWithDegenerates();
+    mesh->RecalculateNormalsAndTangents();
+    const size_t point = mesh->vertices.size() - 1;  // only in the one-point triangle
+    EXPECT_EQ(mesh->normals[point], Vector3{});
+    EXPECT_EQ(mesh->tangents[point], (Vector4{1, 0, 0, 1}));
+    // The triangles with area but no uv extent: a normal, and a unit tangent across it (made up
+    // for the vertex that no triangle with uv extent reaches).
+    const size_t flat = point - 3;
+    for (size_t i : {flat, flat + 1, flat + 2}) {
+        const Vector4 t = mesh->tangents[i];
+        EXPECT_NEAR(mesh->normals[i].Magnitude(), 1.0f, 1e-5f);
+        EXPECT_NEAR(Vector3(t.x, t.y, t.z).Magnitude(), 1.0f, 1e-5f);
+        EXPECT_NEAR(Dot(mesh->normals[i], {t.x, t.y, t.z}), 0.0f, 1e-5f);
+    }
 }
 
 class MeshFilterInstances : public test::EngineTest {};
