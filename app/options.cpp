@@ -1,0 +1,112 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace squish {
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        char c = s[s.size() - suffix.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    AppOptions& o = result.options;
+    auto fail = [&](std::string why) {
+        result.error = std::move(why);
+        return result;
+    };
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        // Options with a value take it from the next argument or after '='.
+        std::string name = a, value;
+        bool hasValue = false;
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            hasValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasValue) return true;
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+        if (name == "--help" || name == "-h") {
+            o.help = true;
+        } else if (name == "--headless") {
+            o.headless = true;
+        } else if (name == "--scene" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
+                   name == "--record" || name == "--replay" || name == "--seed" || name == "--size") {
+            if (!takeValue() || value.empty()) return fail(name + " needs a value");
+            if (name == "--scene") o.scene = value;
+            if (name == "--data-dir") o.dataDir = value;
+            if (name == "--screenshot") o.screenshot = value;
+            if (name == "--record") o.record = value;
+            if (name == "--replay") o.replay = value;
+            if (name == "--frames" && (!ParseNumber(value, o.frames) || o.frames <= 0))
+                return fail("--frames needs a whole number above 0, not '" + value + "'");
+            if (name == "--seed") {
+                std::uint64_t seed = 0;
+                if (!ParseNumber(value, seed)) return fail("--seed needs a whole number 0 or above, not '" + value + "'");
+                o.seed = seed;
+            }
+            if (name == "--size") {
+                const size_t x = value.find('x');
+                if (x == std::string::npos || !ParseNumber(std::string_view(value).substr(0, x), o.width) ||
+                    !ParseNumber(std::string_view(value).substr(x + 1), o.height) || o.width < 16 || o.height < 16 ||
+                    o.width > 8192 || o.height > 8192)
+                    return fail("--size needs WIDTHxHEIGHT in pixels (16..8192), not '" + value + "'");
+            }
+        } else if (a.rfind("-", 0) == 0) {
+            return fail("unknown option '" + a + "'");
+        } else {
+            return fail("unexpected argument '" + a + "'");
+        }
+    }
+    if (!o.screenshot.empty() && !o.headless) return fail("--screenshot needs --headless");
+    if (!o.screenshot.empty() && !EndsWith(o.screenshot, ".png")) return fail("--screenshot writes a .png file");
+    if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay cannot be used together");
+    return result;
+}
+
+std::string UsageText() {
+    return "Usage: squish [options]\n"
+           "Squeeze, poke and drag glossy slimes.\n"
+           "\n"
+           "With no option the game opens a window on the build's first scene.\n"
+           "\n"
+           "  --scene NAME          start in the scene NAME (SampleScene, Scene, ...)\n"
+           "  --data-dir DIR        keep preferences and saved slimes in DIR\n"
+           "                        (default: $SQUISH_DATA_DIR, else $XDG_DATA_HOME/squish,\n"
+           "                        else ~/.local/share/squish)\n"
+           "  --headless            run offscreen, without a window (no display needed)\n"
+           "  --frames N            stop after N frames (headless default: 120)\n"
+           "  --screenshot FILE.png with --headless: save the last frame as a PNG\n"
+           "  --size WxH            window or offscreen size in pixels (default 1280x720)\n"
+           "  --record FILE         record the input with its frame times to FILE\n"
+           "  --replay FILE         play a recording back: the same frames, events and files\n"
+           "  --seed N              seed the game's random numbers\n"
+           "  --help                show this help\n"
+           "\n"
+           "Environment: SQUISH_FONT names the interface font (default: Debian's DejaVuSans.ttf);\n"
+           "SQUISH_DATA_DIR the data folder; SDL_AUDIODRIVER / SDL_VIDEODRIVER pick SDL drivers.\n";
+}
+
+}  // namespace squish

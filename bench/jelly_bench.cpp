@@ -1,0 +1,210 @@
+// The jelly soft body: one step (vertices, then the mesh's positions, bounds, normals and
+// tangents) and one frame of presses, against the plain object-per-vertex yardstick.
+#include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
+#include "bench/bench_scenes.h"
+#include "bench/reference/jelly_reference.h"
+#include <utility>
+#include <vector>
+
+#include "simulation/jellyfier.h"
+#include "simulation/kernels/jelly_kernels.h"
+#include "simulation/kernels/kernel_isa.h"
+
+namespace squish::bench {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A started Jellyfier, already dented by a few frames of presses. It is not damped
+// (stiffness 0: the factor 1 - dt * stiffness is exactly 1): a damped slime stepped thousands of
+// times drifts into subnormal floats, which the exact arithmetic may not flush and which are
+// many times slower on most processors; an undamped one keeps swinging at the same cost per
+// step as a slime under the finger.
+struct JellyScene {
+    Engine engine;
+    GameObject* object = nullptr;
+    Jellyfier* jelly = nullptr;
+    PressParameters press;
+
+    explicit JellyScene(int vertices) {
+        object = &MakeSlimeObject(engine, SphereOfAbout(vertices));
+        jelly = &object->AddComponent<Jellyfier>();
+        jelly->bounceSpeed = 60.0f;
+        jelly->stiffness = 0.0f;
+        engine.RunFrame(kDt);  // start-up and a first step
+        for (int frame = 0; frame < 5; ++frame) {
+            Press(5);
+            engine.RunFrame(kDt);
+        }
+        engine.time.deltaTime = kDt;
+    }
+    void Press(int fingers) {
+        for (int f = 0; f < fingers; ++f)
+            jelly->ApplyPressureToPoint(FingerPoint(object->transform(), f), press.pressure, press.targetElevation,
+                                        press.follow, press.maxFollow, press.aoe, press.sum);
+    }
+};
+
+// The plain model on a copy of the same dented mesh.
+struct JellyReferenceScene {
+    JellyScene scene;
+    Mesh mesh;
+    reference::JellyBody body;
+
+    explicit JellyReferenceScene(int vertices) : scene(vertices), mesh(*scene.jelly->mesh) {
+        body.GetVertices(mesh);
+        body.bounceSpeed = scene.jelly->bounceSpeed;
+        body.stiffness = scene.jelly->stiffness;
+        for (int frame = 0; frame < 5; ++frame) {
+            Press(5);
+            body.UpdateVertices(kDt);
+        }
+    }
+    void Press(int fingers) {
+        const PressParameters& p = scene.press;
+        for (int f = 0; f < fingers; ++f)
+            body.ApplyPressureToPoint(scene.object->transform(), FingerPoint(scene.object->transform(), f), p.pressure,
+                                      p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum, kDt);
+    }
+};
+
+void BM_JellyStep(benchmark::State& state) {
+    JellyScene scene(static_cast<int>(state.range(0)));
+    scene.jelly->UpdateVertices();
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.jelly->UpdateVertices();
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+    state.counters["vertices"] = static_cast<double>(scene.jelly->jellyVertices.size());
+}
+
+void BM_JellyStepReference(benchmark::State& state) {
+    JellyReferenceScene scene(static_cast<int>(state.range(0)));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.body.UpdateVertices(kDt);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+    state.counters["vertices"] = static_cast<double>(scene.body.jellyVertices.size());
+}
+
+void BM_JellyPress(benchmark::State& state) {
+    JellyScene scene(static_cast<int>(state.range(0)));
+    const int fingers = static_cast<int>(state.range(1));
+    scene.Press(fingers);
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.Press(fingers);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+    state.counters["vertices"] = static_cast<double>(scene.jelly->jellyVertices.size());
+}
+
+void BM_JellyPressReference(benchmark::State& state) {
+    JellyReferenceScene scene(static_cast<int>(state.range(0)));
+    const int fingers = static_cast<int>(state.range(1));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.Press(fingers);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+    state.counters["vertices"] = static_cast<double>(scene.body.jellyVertices.size());
+}
+
+// The vertex loop of the step alone (spring, damping, motion, positions out), without the
+// mesh's upload and recomputations.
+void BM_JellyStepVertices(benchmark::State& state) {
+    JellyScene scene(static_cast<int>(state.range(0)));
+    std::vector<Vector3> rest(scene.jelly->jellyVertices.size());
+    for (JellyVertex v : scene.jelly->jellyVertices) rest[static_cast<size_t>(v.vertexIndex)] = v.initialVertexPosition;
+    Vector3Columns restColumns(rest), position(scene.jelly->currentMeshVertices), velocity;
+    velocity.AssignZero(rest.size());
+    std::vector<Vector3> out(rest.size());
+    const kernels::JellyState s{position.columns(), velocity.columns(), std::as_const(restColumns).columns(),
+                                static_cast<int>(rest.size())};
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        kernels::JellyStep(s, out.data(), 60.0f, 0.0f, kDt);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
+void BM_JellyStepVerticesReference(benchmark::State& state) {
+    JellyReferenceScene scene(static_cast<int>(state.range(0)));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.body.StepVertices(kDt);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
+// The target frame: one step with bounds, normals and tangents plus a five-finger press.
+void BM_JellyFrame(benchmark::State& state) {
+    JellyScene scene(static_cast<int>(state.range(0)));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.Press(5);
+        scene.jelly->UpdateVertices();
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
+// The press in each kernel flavour (arg 2: 0 scalar, 1 SSE2, 2 AVX2), and with a fractional
+// exponent, where every vertex calls powf (arg 2 = 3, best flavour).
+void BM_JellyPressFlavour(benchmark::State& state) {
+    const auto flavour = static_cast<int>(state.range(2));
+    const kernels::Isa isa = flavour == 3 ? kernels::BestIsa() : static_cast<kernels::Isa>(flavour);
+    if (!kernels::Supported(isa)) {
+        state.SkipWithError("flavour not supported here");
+        return;
+    }
+    const kernels::Isa before = kernels::ActiveIsa();
+    kernels::SetActiveIsa(isa);
+    JellyScene scene(static_cast<int>(state.range(0)));
+    if (flavour == 3) scene.press.aoe = 1.37f;
+    const int fingers = static_cast<int>(state.range(1));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.Press(fingers);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+    kernels::SetActiveIsa(before);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int v : {2500, 40000, 160000}) b->Arg(v);
+    b->Unit(benchmark::kMicrosecond);
+}
+void SizesAndFingers(benchmark::internal::Benchmark* b) {
+    for (int v : {2500, 40000, 160000})
+        for (int f : {1, 5}) b->Args({v, f});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_JellyStep)->Apply(Sizes);
+BENCHMARK(BM_JellyStepReference)->Apply(Sizes);
+BENCHMARK(BM_JellyStepVertices)->Apply(Sizes);
+BENCHMARK(BM_JellyStepVerticesReference)->Apply(Sizes);
+BENCHMARK(BM_JellyPress)->Apply(SizesAndFingers);
+BENCHMARK(BM_JellyPressReference)->Apply(SizesAndFingers);
+BENCHMARK(BM_JellyFrame)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JellyPressFlavour)
+    ->Args({40000, 5, 0})
+    ->Args({40000, 5, 1})
+    ->Args({40000, 5, 2})
+    ->Args({40000, 5, 3})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace squish::bench

@@ -1,0 +1,97 @@
+#include "content/assets.h"
+
+#include "content/cubemaps.h"
+#include "content/sounds.h"
+#include "content/sprites.h"
+
+namespace squish {
+
+namespace {
+
+template <class T, class Make>
+const std::shared_ptr<T>& Lazy(std::shared_ptr<T>& slot, Make make) {
+    if (!slot) slot = make();
+    return slot;
+}
+
+}  // namespace
+
+ContentAssets& ContentAssets::Get() {
+    static ContentAssets assets;
+    return assets;
+}
+
+std::shared_ptr<Mesh> ContentAssets::Sphere(MeshDetail detail) {
+    auto& slot = spheres_[static_cast<int>(detail)];
+    return Lazy(slot, [&] { return MakeSphereMesh(SegmentsFor(detail), 0.5f); });
+}
+
+std::shared_ptr<Mesh> ContentAssets::JellyBlob() {
+    return Lazy(jellyBlob_, [] {
+        auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::High), 0.5f, 0.06f, 0.82f, 7u);
+        mesh->name = "JellyBlob";
+        return mesh;
+    });
+}
+
+std::shared_ptr<Mesh> ContentAssets::PebbleBlob() {
+    return Lazy(pebbleBlob_, [] {
+        auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::Medium), 0.5f, 0.1f, 0.78f, 23u);
+        mesh->name = "PebbleBlob";
+        return mesh;
+    });
+}
+
+std::shared_ptr<Mesh> ContentAssets::RipplePool() {
+    // 100 x 100 quads: about one grid cell of the ripple per vertex.
+    return Lazy(ripplePool_, [] { return MakeRipplePoolMesh(100, 1.0f); });
+}
+
+std::shared_ptr<Mesh> ContentAssets::PoolRim() {
+    return Lazy(poolRim_, [] { return MakeTorusMesh(0.5f, 0.045f, 128, 24); });
+}
+
+std::shared_ptr<Mesh> ContentAssets::Quad() {
+    return Lazy(quad_, [] { return MakeQuadMesh(1.0f, 1.0f); });
+}
+
+std::shared_ptr<Texture2D> ContentAssets::BodyTexture(int index) {
+    auto& slot = bodies_[index];
+    return Lazy(slot, [&] { return MakeBodyTexture(PredefinedBodyStyle(index), 256); });
+}
+
+std::shared_ptr<Texture2D> ContentAssets::Decoration(DecorationPattern pattern) {
+    auto& slot = decorations_[static_cast<int>(pattern)];
+    return Lazy(slot, [&] { return MakeDecorationTexture(pattern, 31u + static_cast<std::uint32_t>(pattern), 256); });
+}
+
+std::shared_ptr<Cubemap> ContentAssets::Studio(int index) {
+    auto& slot = studios_[index];
+    return Lazy(slot, [&] { return MakeStudioCubemap(PredefinedStudioStyle(index), 128); });
+}
+
+std::shared_ptr<Texture2D> ContentAssets::SoftShadow() {
+    return Lazy(softShadow_, [] { return MakeSoftShadowTexture(128); });
+}
+
+std::shared_ptr<Sprite> ContentAssets::RoundedBar() {
+    return Lazy(roundedBar_, [] { return MakeRoundedRectSprite(256, 32, 16); });
+}
+
+std::shared_ptr<Sprite> ContentAssets::Panel() {
+    return Lazy(panel_, [] { return MakeRoundedRectSprite(256, 96, 40); });
+}
+
+std::shared_ptr<Sprite> ContentAssets::Knob() {
+    return Lazy(knob_, [] { return MakeKnobSprite(96); });
+}
+
+std::shared_ptr<Sprite> ContentAssets::Speaker() {
+    return Lazy(speaker_, [] { return MakeSpeakerSprite(64); });
+}
+
+std::shared_ptr<AudioClip> ContentAssets::SquishLoop() { return Lazy(squishLoop_, [] { return MakeSquishLoop(); }); }
+
+std::shared_ptr<AudioClip> ContentAssets::ReleaseSound() { return Lazy(release_, [] { return MakeReleaseSound(); }); }
+
+}  // namespace squish

@@ -1,0 +1,57 @@
+// The build's shared assets (the equivalent of imported asset files): made on first use, once
+// per process, and shared by every scene that uses them. Scene objects that deform a mesh or
+// change a material take their own copies (MeshFilter::mesh(), Renderer::materials()), so the
+// assets here never change after they are made.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "content/meshes.h"
+#include "content/textures.h"
+#include "platform/audio.h"
+#include "platform/render.h"
+
+namespace squish {
+
+class ContentAssets {
+public:
+    [[nodiscard]] static ContentAssets& Get();
+
+    // ---- meshes
+    [[nodiscard]] std::shared_ptr<Mesh> Sphere(MeshDetail detail);
+    [[nodiscard]] std::shared_ptr<Mesh> JellyBlob();      // the jelly slime, ~40k vertices
+    [[nodiscard]] std::shared_ptr<Mesh> PebbleBlob();     // the small draggable slime, ~10k
+    [[nodiscard]] std::shared_ptr<Mesh> RipplePool();     // the Classic slime's surface, a disc
+    [[nodiscard]] std::shared_ptr<Mesh> PoolRim();        // the ring around it
+    [[nodiscard]] std::shared_ptr<Mesh> Quad();           // unit quad facing -z
+
+    // ---- textures
+    [[nodiscard]] std::shared_ptr<Texture2D> BodyTexture(int index);  // PredefinedBodyStyle(index)
+    [[nodiscard]] std::shared_ptr<Texture2D> Decoration(DecorationPattern pattern);
+    [[nodiscard]] std::shared_ptr<Cubemap> Studio(int index);         // PredefinedStudioStyle(index)
+    [[nodiscard]] std::shared_ptr<Texture2D> SoftShadow();
+
+    // ---- interface pictures
+    [[nodiscard]] std::shared_ptr<Sprite> RoundedBar();  // slider tracks and fills
+    [[nodiscard]] std::shared_ptr<Sprite> Panel();       // rounded panels and buttons
+    [[nodiscard]] std::shared_ptr<Sprite> Knob();        // slider handles
+    [[nodiscard]] std::shared_ptr<Sprite> Speaker();     // the volume icon
+
+    // ---- sounds
+    [[nodiscard]] std::shared_ptr<AudioClip> SquishLoop();
+    [[nodiscard]] std::shared_ptr<AudioClip> ReleaseSound();
+
+private:
+    ContentAssets() = default;
+    std::map<int, std::shared_ptr<Mesh>> spheres_;
+    std::shared_ptr<Mesh> jellyBlob_, pebbleBlob_, ripplePool_, poolRim_, quad_;
+    std::map<int, std::shared_ptr<Texture2D>> bodies_;
+    std::map<int, std::shared_ptr<Texture2D>> decorations_;
+    std::map<int, std::shared_ptr<Cubemap>> studios_;
+    std::shared_ptr<Texture2D> softShadow_;
+    std::shared_ptr<Sprite> roundedBar_, panel_, knob_, speaker_;
+    std::shared_ptr<AudioClip> squishLoop_, release_;
+};
+
+}  // namespace squish

@@ -1,0 +1,13 @@
+#include "content/build.h"
+
+namespace squish {
+
+std::vector<SceneEntry> BuildScenes() {
+    return {
+        {"Startup", BuildStartupScene},
+        {"SampleScene", BuildSampleScene},
+        {"Scene", BuildPlayScene},
+    };
+}
+
+}  // namespace squish

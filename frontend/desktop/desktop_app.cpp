@@ -1,0 +1,138 @@
+#include "frontend/desktop/desktop_app.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "frontend/desktop/sdl_audio.h"
+#include "frontend/desktop/sdl_input.h"
+#include "frontend/desktop/sdl_window_host.h"
+#include "frontend/gl/font_atlas.h"
+#include "frontend/gl/renderer.h"
+#include "frontend/null_audio.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+
+namespace squish {
+
+namespace {
+
+constexpr int kDefaultFrameRate = 60;  // when the game sets none (-1)
+
+class SdlSession {
+public:
+    bool Init(std::string* error) {
+        SetTouchHints();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (error) *error = std::string("SDL: ") + SDL_GetError();
+            return false;
+        }
+        ok_ = true;
+        return true;
+    }
+    ~SdlSession() {
+        if (ok_) SDL_Quit();
+    }
+
+private:
+    bool ok_ = false;
+};
+
+// Waits until `deadline` (performance counter ticks): sleeps most of the way, then spins the
+// last millisecond or so, since SDL_Delay is only good to about a millisecond.
+void WaitUntil(Uint64 deadline) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= deadline) return;
+        const double ms = static_cast<double>(deadline - now) * 1000.0 / static_cast<double>(freq);
+        if (ms > 2.0) SDL_Delay(static_cast<Uint32>(ms - 1.5));
+    }
+}
+
+}  // namespace
+
+int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& options) {
+    SdlSession sdl;
+    std::string error;
+    if (!sdl.Init(&error)) {
+        std::fprintf(stderr, "squish: %s\n", error.c_str());
+        return 1;
+    }
+    SdlWindowHost::Options windowOptions;
+    windowOptions.title = options.title;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    auto host = SdlWindowHost::Create(windowOptions, &error);
+    if (!host) {
+        std::fprintf(stderr, "squish: %s (on a machine without a display, use --headless)\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<FontAtlas> font;
+    if (!options.fontPath.empty()) {
+        font = FontAtlas::Load(options.fontPath, &error);
+        if (!font) Log::Error(error + "; texts are not drawn");
+    }
+    GlRenderer renderer;
+    if (!renderer.Init(host->api(), std::move(font), &error)) {
+        std::fprintf(stderr, "squish: %s\n", error.c_str());
+        return 1;
+    }
+    ScreenReaderInstall screenReader(*host);
+
+    Mixer& mixer = engine.GetSystem<Mixer>();
+    SdlAudio audio;
+    NullAudio silence;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio.Open(mixer, &error)) {
+        Log::Info("No sound: " + (error.empty() ? std::string(SDL_GetError()) : error));
+    }
+
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(host->window()), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+        engine.screen.dpi = dpi;
+    engine.render = [&] { renderer.RenderFrame(engine, *host); };
+
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 nextDeadline = last;
+    bool running = true;
+    int frames = 0;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
+                host->RefreshSize();
+            const SdlViewport viewport{host->windowWidth(), host->windowHeight(), host->width(), host->height()};
+            for (const InputEvent& ev : MapSdlEvent(e, viewport)) driver.Push(ev);
+        }
+        if (!running) break;
+
+        engine.screen.width = host->width();
+        engine.screen.height = host->height();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+        last = now;
+        if (!driver.RunFrame(dt)) break;  // the replay is over
+        if (!audio.isOpen()) silence.Advance(mixer, engine.time.unscaledDeltaTime);
+        host->Present();
+        ++frames;
+        if (engine.quitRequested() || driver.replayFinished() || (options.maxFrames > 0 && frames >= options.maxFrames))
+            running = false;
+
+        // Pace to the target rate; vsync alone does it when the display runs at that rate.
+        const int target = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : kDefaultFrameRate;
+        const Uint64 period = freq / static_cast<Uint64>(target);
+        nextDeadline += period;
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (nextDeadline + period < after) nextDeadline = after;  // fell behind: do not race to catch up
+        if (!host->vsync() || target < host->refreshRate() - 1) WaitUntil(nextDeadline);
+    }
+    audio.Close();  // before the engine's mixer can go away
+    engine.render = nullptr;
+    return 0;
+}
+
+}  // namespace squish

@@ -1,0 +1,100 @@
+// The GL half of the renderer: draws a DrawList into a RenderHost's framebuffer with the
+// programs of shaders.h. Written in the common subset of desktop GL 3.3 core and GLES 3.0 /
+// WebGL2.
+//
+// GPU copies are made on first use and kept per mesh and texture: a mesh whose version changed
+// has its vertex arrays rewritten once per frame (glBufferSubData; the index buffer is written
+// when the mesh is first seen or its triangle count changes), a texture whose version changed is
+// uploaded again. Entries of meshes and textures that are gone are released every few seconds.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "frontend/gl/draw_list.h"
+#include "frontend/gl/font_atlas.h"
+#include "frontend/gl/gl.h"
+#include "frontend/gl/render_host.h"
+#include "frontend/gl/shaders.h"
+
+namespace squish {
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the programs and makes the built-in textures; needs the host's context current.
+    // `font` may be none (texts are then not drawn). False with `error` on failure.
+    bool Init(gl::Api api, std::unique_ptr<FontAtlas> font, std::string* error);
+
+    // Builds the draw list for `engine` at the host's size and draws it into the host.
+    void RenderFrame(Engine& engine, RenderHost& host);
+    // Draws an already built list into `framebuffer` (the list's size is the viewport).
+    void Draw(const DrawList& list, GLuint framebuffer);
+
+    [[nodiscard]] DrawList& drawList() { return list_; }
+    [[nodiscard]] const FontAtlas* font() const { return font_.get(); }
+    // Uploads so far (for tests: a mesh is uploaded once per change, not once per draw).
+    [[nodiscard]] int meshUploads() const { return meshUploads_; }
+    [[nodiscard]] int textureUploads() const { return textureUploads_; }
+
+private:
+    struct Program {
+        GLuint id = 0;
+        GLint model = -1, normalMatrix = -1, viewProj = -1, mainTexST = -1;
+        GLint color = -1, mainTex = -1, cube = -1, hasCube = -1, specColor = -1, shininess = -1;
+        GLint reflectivity = -1, rim = -1, wrap = -1, subsurface = -1, opacity = -1, cameraPos = -1;
+        GLint lightDir = -1, lightColor = -1, skyColor = -1, groundColor = -1;
+        GLint screenSize = -1, coverage = -1, top = -1, bottom = -1;
+    };
+    struct GpuMesh {
+        std::weak_ptr<Mesh> owner;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::uint64_t version = 0;
+        int vertexCount = 0;
+        int indexCount = 0;
+        bool hasNormals = false, hasTangents = false, hasUv = false;
+        int lastUsedFrame = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<Texture> owner;
+        GLuint id = 0;
+        std::uint64_t version = 0;
+        int lastUsedFrame = 0;
+    };
+
+    void LoadProgram(gl::ProgramKind kind);
+    GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
+    void UploadMesh(GpuMesh& gpu, const Mesh& mesh);
+    GLuint TextureFor(const std::shared_ptr<Texture>& texture, GLuint fallback);
+    void UploadTexture2D(GpuTexture& gpu, const Texture2D& texture);
+    void UploadCubemap(GpuTexture& gpu, const Cubemap& cubemap);
+    void SetSampling(GLenum target, const Texture& texture, bool mips);
+    void DrawPass(const DrawList& list, const CameraPass& pass);
+    void DrawMesh(const DrawList& list, const CameraPass& pass, const MeshDraw& draw);
+    void DrawQuads(const DrawList& list, const CameraPass& pass, const QuadBatch& batch);
+    void DrawInterface(const DrawList& list);
+    void ReleaseUnused();
+
+    gl::Api api_ = gl::Api::DesktopGL33;
+    bool ready_ = false;
+    Program programs_[gl::kProgramCount];
+    std::unique_ptr<FontAtlas> font_;
+    GLuint fontTexture_ = 0;
+    GLuint whiteTexture_ = 0, dotTexture_ = 0, blackEnvironment_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
+    size_t quadCapacity_ = 0, uiCapacity_ = 0;  // vertices the streaming buffers hold
+    float maxAnisotropy_ = 1.0f;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    DrawList list_;
+    int frame_ = 0;
+    int meshUploads_ = 0;
+    int textureUploads_ = 0;
+};
+
+}  // namespace squish

@@ -1,0 +1,200 @@
+#include "frontend/input_recording.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/storage.h"
+
+namespace squish {
+
+namespace {
+
+void AppendFloat(std::string& out, float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, ec == std::errc{} ? end : buf);
+}
+
+void AppendInt(std::string& out, long long v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, ec == std::errc{} ? end : buf);
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+template <class T>
+bool ParseNumber(std::string_view word, T& value) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return ec == std::errc{} && end == word.data() + word.size();
+}
+
+bool ParseFloat(std::string_view word, float& value) {
+    if (!ParseNumber(word, value)) return false;
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+std::string InputRecording::Serialize() const {
+    std::string out = "squish-input 1\n";
+    if (!scene.empty()) out += "scene " + scene + "\n";
+    if (seed) {
+        char buf[24];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *seed);
+        out += "seed ";
+        out.append(buf, end);
+        out += "\n";
+    }
+    for (size_t f = 0; f < frames.size(); ++f) {
+        out += "frame ";
+        AppendInt(out, static_cast<long long>(f));
+        out += ' ';
+        AppendFloat(out, frames[f].deltaTime);
+        out += '\n';
+        for (const InputEvent& e : frames[f].events) {
+            AppendInt(out, static_cast<long long>(f));
+            out += ' ';
+            out += InputEventTypeName(e.type);
+            switch (e.type) {
+                case InputEvent::Type::TouchDown:
+                case InputEvent::Type::TouchMove:
+                case InputEvent::Type::TouchUp:
+                    out += ' ';
+                    AppendInt(out, e.id);
+                    [[fallthrough]];
+                case InputEvent::Type::MouseMove:
+                    out += ' ';
+                    AppendFloat(out, e.position.x);
+                    out += ' ';
+                    AppendFloat(out, e.position.y);
+                    break;
+                case InputEvent::Type::TouchCancel:
+                    out += ' ';
+                    AppendInt(out, e.id);
+                    break;
+                case InputEvent::Type::MouseButton:
+                    out += ' ';
+                    AppendInt(out, e.id);
+                    out += e.down ? " 1" : " 0";
+                    break;
+                case InputEvent::Type::KeyDown:
+                case InputEvent::Type::KeyUp:
+                    out += ' ';
+                    out += KeyName(e.key);
+                    break;
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::string* error) {
+    InputRecording rec;
+    int lineNumber = 0;
+    bool sawHeader = false;
+    auto fail = [&](std::string_view why) -> std::optional<InputRecording> {
+        if (error) *error = "line " + std::to_string(lineNumber) + ": " + std::string(why);
+        return std::nullopt;
+    };
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNumber;
+        std::vector<std::string_view> w = SplitWords(line);
+        if (w.empty() || w[0].front() == '#') continue;
+        if (!sawHeader) {
+            int version = 0;
+            if (w.size() != 2 || w[0] != "squish-input" || !ParseNumber(w[1], version))
+                return fail("not a squish input recording (expected \"squish-input 1\")");
+            if (version != kVersion) return fail("unsupported recording version " + std::string(w[1]));
+            sawHeader = true;
+            continue;
+        }
+        if (w[0] == "scene") {
+            if (w.size() != 2) return fail("scene takes one name");
+            rec.scene = std::string(w[1]);
+            continue;
+        }
+        if (w[0] == "seed") {
+            std::uint64_t s = 0;
+            if (w.size() != 2 || !ParseNumber(w[1], s)) return fail("seed takes one unsigned integer");
+            rec.seed = s;
+            continue;
+        }
+        if (w[0] == "frame") {
+            long long n = 0;
+            float dt = 0.0f;
+            if (w.size() != 3 || !ParseNumber(w[1], n) || !ParseFloat(w[2], dt) || dt < 0.0f)
+                return fail("frame takes a number and a frame time >= 0");
+            if (n != static_cast<long long>(rec.frames.size()))
+                return fail("frames must be numbered 0, 1, 2, ... in order");
+            rec.frames.push_back(RecordedFrame{dt, {}});
+            continue;
+        }
+        long long frame = 0;
+        if (!ParseNumber(w[0], frame)) return fail("unknown line '" + std::string(w[0]) + "'");
+        if (rec.frames.empty() || frame != static_cast<long long>(rec.frames.size()) - 1)
+            return fail("an event must follow the line of its own frame");
+        if (w.size() < 2) return fail("event without a type");
+        InputEvent e;
+        if (!ParseInputEventType(w[1], e.type)) return fail("unknown event '" + std::string(w[1]) + "'");
+        bool ok = false;
+        switch (e.type) {
+            case InputEvent::Type::TouchDown:
+            case InputEvent::Type::TouchMove:
+            case InputEvent::Type::TouchUp:
+                ok = w.size() == 5 && ParseNumber(w[2], e.id) && ParseFloat(w[3], e.position.x) &&
+                     ParseFloat(w[4], e.position.y);
+                break;
+            case InputEvent::Type::TouchCancel: ok = w.size() == 3 && ParseNumber(w[2], e.id); break;
+            case InputEvent::Type::MouseMove:
+                ok = w.size() == 4 && ParseFloat(w[2], e.position.x) && ParseFloat(w[3], e.position.y);
+                break;
+            case InputEvent::Type::MouseButton: {
+                int down = -1;
+                ok = w.size() == 4 && ParseNumber(w[2], e.id) && e.id >= 0 && e.id <= 2 &&
+                     ParseNumber(w[3], down) && (down == 0 || down == 1);
+                e.down = down == 1;
+                break;
+            }
+            case InputEvent::Type::KeyDown:
+            case InputEvent::Type::KeyUp: ok = w.size() == 3 && ParseKey(w[2], e.key); break;
+        }
+        if (!ok) return fail("bad arguments for " + std::string(w[1]));
+        rec.frames.back().events.push_back(e);
+    }
+    if (!sawHeader) return fail("empty recording");
+    return rec;
+}
+
+bool InputRecording::Save(const std::string& path) const { return WriteTextFile(path, Serialize()); }
+
+std::optional<InputRecording> InputRecording::Load(const std::string& path) {
+    std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {
+        if (!FileExists(path)) Log::Error("input recording " + path + ": no such file");
+        return std::nullopt;
+    }
+    std::string why;
+    std::optional<InputRecording> rec = Parse(*text, &why);
+    if (!rec) Log::Error("input recording " + path + ": " + why);
+    return rec;
+}
+
+}  // namespace squish

@@ -1,0 +1,108 @@
+#include "simulation/jellyfier.h"
+
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+#include "platform/log.h"
+#include "simulation/kernels/jelly_kernels.h"
+#include "simulation/kernels/press_power.h"
+
+namespace squish {
+
+// =============================================================================================
+// JellyVertex: the plain formula, one vertex at a time
+// =============================================================================================
+
+namespace {
+float FrameTime() { return Engine::Current().time.deltaTime; }
+}  // namespace
+
+void JellyVertex::UpdateVelocity(float _bounceSpeed) {
+    currentVelocity = static_cast<Vector3>(currentVelocity) - (GetCurrentDisplacement() * _bounceSpeed) * FrameTime();
+}
+
+void JellyVertex::Settle(float _stiffness) {
+    currentVelocity = static_cast<Vector3>(currentVelocity) * (1.0f - FrameTime() * _stiffness);
+}
+
+void JellyVertex::ApplyPressureToVertex(const Transform& _transform, Vector3 _position, float _pressure,
+                                        float _targetElevation, float _follow, float _maxFollow, float _aoe,
+                                        float _sum) {
+    const float dt = FrameTime();
+    const Vector3 local = _transform.InverseTransformPoint(_position);
+    const Vector3 d = static_cast<Vector3>(currentVertexPosition) - local;
+    const float r = d.Magnitude();
+    const float f = _pressure / (kernels::PressPower(r, _aoe) + _sum);
+    currentVelocity = static_cast<Vector3>(currentVelocity) + (d * (f * dt) + (Vector3::Forward() * _targetElevation) * f);
+    const Vector3 displacement = GetCurrentDisplacement();
+    const Vector3 follow = (Vector3(displacement.x, displacement.y, 0.0f) * _follow) / r;
+    if (follow.Magnitude() < _maxFollow) currentVelocity = static_cast<Vector3>(currentVelocity) + follow;
+}
+
+JellyVertex JellyVertexArray::operator[](int i) const {
+    const size_t k = static_cast<size_t>(i);
+    return JellyVertex(i, (*rest_)[k], (*position_)[k], (*velocity_)[k]);
+}
+
+// =============================================================================================
+// Jellyfier
+// =============================================================================================
+
+void Jellyfier::Start() {
+    filter = gameObject().GetComponent<MeshFilter>();
+    mesh = filter ? filter->mesh() : nullptr;
+    if (!mesh) {
+        Log::Error("Jellyfier on \"" + gameObject().name + "\": no mesh to deform (add a MeshFilter with a mesh); it stays still");
+        return;
+    }
+    GetVertices();
+}
+
+void Jellyfier::GetVertices() {
+    if (!mesh) return;
+    const std::vector<Vector3>& v = mesh->vertices;
+    rest_.Assign(v);
+    position_.Assign(v);
+    velocity_.AssignZero(v.size());
+    currentMeshVertices = v;
+    jellyVertices.rest_ = &rest_;
+    jellyVertices.position_ = &position_;
+    jellyVertices.velocity_ = &velocity_;
+}
+
+kernels::JellyState Jellyfier::State() {
+    return {position_.columns(), velocity_.columns(), std::as_const(rest_).columns(), static_cast<int>(rest_.size())};
+}
+
+void Jellyfier::UpdateVertices() {
+    if (!mesh) return;
+    assert(currentMeshVertices.size() == rest_.size() && "Jellyfier: currentMeshVertices must keep one entry per vertex");
+    kernels::JellyStep(State(), currentMeshVertices.data(), bounceSpeed, stiffness, engine().time.deltaTime);
+    mesh->SetVertices(currentMeshVertices);
+    mesh->RecalculateBounds();
+    mesh->RecalculateNormalsAndTangents();  // normals, then tangents, in one walk over the triangles
+}
+
+void Jellyfier::ApplyPressureToPoint(Vector3 _point, float _pressure, float _targetElevation, float _follow,
+                                     float _maxFollow, float _aoe, float _sum) {
+    if (rest_.empty()) return;
+    kernels::JellyPress press;
+    // The same point for every vertex: brought into the mesh's frame once.
+    press.localPoint = transform().InverseTransformPoint(_point);
+    press.pressure = _pressure;
+    press.targetElevation = _targetElevation;
+    press.follow = _follow;
+    press.maxFollow = _maxFollow;
+    press.aoe = _aoe;
+    press.sum = _sum;
+    kernels::JellyPressVertices(State(), press, engine().time.deltaTime);
+}
+
+void Jellyfier::OnCollisionEnter(const Collision& collision) {
+    if (!controllable || collision.contactCount() == 0) return;
+    ApplyPressureToPoint(collision.GetContact(0).point, kContactPressure, kContactTargetElevation, kContactFollow,
+                         kContactMaxFollow, kContactAoe, kContactSum);
+}
+
+}  // namespace squish

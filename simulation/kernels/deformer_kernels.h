@@ -1,0 +1,32 @@
+// The hot loops of the spring mesh deformer, over its flat arrays (see mesh_deformer.h).
+// Same exactness rule as jelly_kernels.h: per vertex and component, the operations of the plain
+// formula in its order; only values that are the same for every vertex are formed once.
+#pragma once
+
+#include "platform/math.h"
+#include "simulation/vector3_columns.h"
+
+namespace squish::kernels {
+
+// The vertex state of a deformer: `count` vertices. The positions are in the mesh's own layout
+// (they are uploaded every frame as they are), velocities and rest positions in columns.
+struct DeformerState {
+    Vector3* displaced;
+    ColumnPointers velocity;
+    ConstColumnPointers original;
+    int count = 0;
+};
+
+// One step of every vertex i:
+//   v = velocity[i] - ((displaced[i] - original[i]) * springForce) * dt;  v = v * (1 - damping * dt);
+//   velocity[i] = v;  displaced[i] = displaced[i] + v * (dt / uniformScale).
+void DeformerStep(const DeformerState& state, float springForce, float damping, float uniformScale,
+                  float dt) noexcept;
+
+// One press at `localPoint` (mesh frame) on every vertex i:
+//   q = (displaced[i] - localPoint) * uniformScale;  f = dt * (force / (|q|^2 + 1));
+//   velocity[i] = velocity[i] + unit(q) * f, unit(q) = q / |q|, or zero when |q| <= 1e-5.
+void DeformerPressVertices(const DeformerState& state, Vector3 localPoint, float force, float uniformScale,
+                           float dt) noexcept;
+
+}  // namespace squish::kernels

@@ -1,0 +1,53 @@
+// The hot loops of the jelly soft body, over flat arrays of vertex state.
+//
+// Exactness: each loop performs, per vertex and per component, the same single-precision
+// operations in the same order as the plain per-vertex formula (JellyVertex in jellyfier.h),
+// so every flavour of kernel_isa.h gives the same bits as that formula. What is hoisted out of
+// the loop is only what the formula computes identically for every vertex (the press point in
+// the mesh's frame, 1 - dt * stiffness, 0 * targetElevation, ...). Two shortcuts are exact
+// rewrites, each explained where it is made: the power for exponents 0, 1 and 2
+// (press_power.h), and the follow test against a precomputed bound instead of a square root.
+#pragma once
+
+#include "platform/math.h"
+#include "simulation/vector3_columns.h"
+
+namespace squish::kernels {
+
+// One press, with its point already brought into the mesh's local frame.
+struct JellyPress {
+    Vector3 localPoint;
+    float pressure = 0.0f;
+    float targetElevation = 0.0f;
+    float follow = 0.0f;
+    float maxFollow = 0.0f;
+    float aoe = 0.0f;
+    float sum = 0.0f;
+};
+
+// The vertex state of a jelly body: `count` vertices in columns.
+struct JellyState {
+    ColumnPointers position;
+    ColumnPointers velocity;
+    ConstColumnPointers rest;
+    int count = 0;
+};
+
+// One step of every vertex i:
+//   velocity -= ((position - rest) * bounceSpeed) * dt;  velocity *= (1 - dt * stiffness);
+//   position += velocity * dt;  meshOut[i] = position  (meshOut holds `count` vectors).
+void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt) noexcept;
+
+// One press on every vertex (velocities only; positions are read):
+//   d = position - p; r = |d|; f = pressure / (powf(r, aoe) + sum)  (powf: see PressPower);
+//   velocity += d * (f * dt) + ((0, 0, 1) * targetElevation) * f;
+//   F = ((D.x, D.y, 0) * follow) / r with D = position - rest; if |F| < maxFollow: velocity += F.
+void JellyPressVertices(const JellyState& state, const JellyPress& press, float dt) noexcept;
+
+// For bound > 0: the float t such that, for every float s >= 0 and for NaN,
+//   std::sqrt(s) < bound  <=>  s < t.
+// sqrtf is correctly rounded and so non-decreasing; t is the least float whose root reaches
+// `bound` (+inf when none does), found by stepping from bound * bound.
+[[nodiscard]] float SqrtLessThreshold(float bound) noexcept;
+
+}  // namespace squish::kernels

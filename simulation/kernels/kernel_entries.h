@@ -1,0 +1,99 @@
+// Private to simulation/kernels: the per-flavour entry points behind the public kernels, and the
+// loop constants the public functions prepare once per call (see jelly_kernels.h and friends
+// for what the loops compute).
+#pragma once
+
+#include <cmath>  // also defines __GLIBC__ where the C library is glibc
+
+#include "platform/math.h"
+#include "simulation/kernels/deformer_kernels.h"
+#include "simulation/kernels/jelly_kernels.h"
+
+// The SSE2 and AVX2 flavours exist on x86-64 with GCC or clang; elsewhere (the web build) only
+// the portable loops do.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SQUISH_KERNELS_X86 1
+#endif
+
+// The r and r * r shortcuts of press_power.h are proven against glibc's powf only.
+#if defined(__GLIBC__)
+#define SQUISH_POWER_SHORTCUTS 1
+#endif
+
+namespace squish::kernels::detail {
+
+// How the power r^aoe is formed inside a press loop.
+enum class PowKind { One, R, RSquared, Library };  // aoe == 0, 1, 2, anything else (powf)
+
+[[nodiscard]] PowKind PowKindFor(float aoe) noexcept;
+
+// The C library's powf, called so that the compiler cannot see the exponent: where it knows
+// aoe == 2 it would otherwise replace powf(r, aoe) by r * r, which is not what powf returns
+// for every r (see press_power.h).
+[[nodiscard]] float LibraryPow(float r, float aoe) noexcept;
+
+// r * r is used for powf(r, 2) only for r in [kSquareLow, kSquareHigh) (r * r and the split
+// below stay normal and finite there) and when the exact error of r * r, found with Dekker's
+// split (r * 4097), is below kNearTie half-ulps of r * r. The same float operations run in
+// the scalar PressPower and in every lane.
+inline constexpr float kSquareLow = 0x1p-50f;
+inline constexpr float kSquareHigh = 0x1p60f;
+inline constexpr float kSplit = 4097.0f;        // 2^12 + 1
+inline constexpr float kNearTie = 0.9921875f;   // 1 - 2^-7: within 2^-8 ulp of a tie
+inline constexpr int kExponentBits = 0x7F800000;
+inline constexpr int kHalfUlpShift = 24 << 23;  // exponent of r * r minus 24: its half ulp
+
+struct JellyPressConstants {
+    Vector3 point;             // press point, mesh frame
+    float pressure = 0.0f;
+    float sum = 0.0f;
+    float aoe = 0.0f;
+    float dt = 0.0f;
+    float elevationXY = 0.0f;  // 0 * targetElevation: x and y of (0, 0, 1) * targetElevation
+    float elevationZ = 0.0f;   // 1 * targetElevation
+    float follow = 0.0f;
+    float followZ = 0.0f;      // 0 * follow (finite follow only: +0 or -0)
+    float followBound = 0.0f;  // SqrtLessThreshold(maxFollow)
+    PowKind pow = PowKind::Library;
+    bool followOn = false;     // maxFollow > 0 and follow finite
+};
+
+struct DeformerPressConstants {
+    Vector3 point;  // press point, mesh frame
+    float force = 0.0f;
+    float uniformScale = 1.0f;
+    float dt = 0.0f;
+};
+
+struct RippleConstants {
+    int cols = 0;
+    int rows = 0;
+    float speed = 0.0f;
+    float damping = 0.0f;
+    float inputdamp = 0.0f;
+};
+
+// The same five loops, once per flavour: namespaces sse2 and avx2 (kernels_sse2.cpp,
+// kernels_avx2.cpp). Calling an avx2 one on a processor without AVX2 is a programming mistake;
+// the public functions dispatch on ActiveIsa().
+namespace sse2 {
+void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept;
+void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
+void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale) noexcept;
+void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;
+void RippleStep(const float* source, float* dest, float* input, const float* blockers,
+                const RippleConstants& c) noexcept;
+void PressPowers(const float* r, float* out, int count, float aoe) noexcept;
+}  // namespace sse2
+
+namespace avx2 {
+void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept;
+void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
+void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale) noexcept;
+void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;
+void RippleStep(const float* source, float* dest, float* input, const float* blockers,
+                const RippleConstants& c) noexcept;
+void PressPowers(const float* r, float* out, int count, float aoe) noexcept;
+}  // namespace avx2
+
+}  // namespace squish::kernels::detail

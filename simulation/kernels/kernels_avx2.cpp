@@ -1,0 +1,70 @@
+// The soft-body loops in 8-lane AVX2. This file alone is compiled for AVX2 (by the pragmas
+// below, so the build needs no per-file flags); its code runs only when kernel_isa.cpp found
+// AVX2 on the processor. Everything it shares with the rest of the program (the standard
+// library, platform/math.h) is included before the pragmas and so stays baseline code; what is
+// compiled for AVX2 lives in namespaces of its own (kernels::avx2, kernels::detail::avx2).
+// No FMA: the target is "avx2" only, and the build forbids contraction besides.
+#include "simulation/kernels/kernel_entries.h"
+
+#if defined(SQUISH_KERNELS_X86)
+
+#include <immintrin.h>
+
+#include <cmath>
+
+#include "platform/math.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#define SQUISH_KERNEL_TARGET avx2
+#define SQUISH_KERNEL_WITH_AVX2 1
+#include "simulation/kernels/simd_pack.h"
+#include "simulation/kernels/kernel_loops.h"
+#undef SQUISH_KERNEL_WITH_AVX2
+#undef SQUISH_KERNEL_TARGET
+
+namespace squish::kernels::detail::avx2 {
+
+using Pack = ::squish::kernels::avx2::F8;
+namespace loops = ::squish::kernels::avx2;
+
+void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept {
+    loops::JellyStepLoop<Pack>(s, meshOut, bounceSpeed, damp, dt);
+}
+
+void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept { loops::JellyPressDispatch<Pack>(s, c); }
+
+void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale) noexcept {
+    loops::DeformerStepLoop<Pack>(s, springForce, damp, dt, dtOverScale);
+}
+
+void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept {
+    loops::DeformerPressLoop<Pack>(s, c);
+}
+
+void RippleStep(const float* source, float* dest, float* input, const float* blockers,
+                const RippleConstants& c) noexcept {
+    if (blockers)
+        loops::RippleStepLoop<Pack, true>(source, dest, input, blockers, c);
+    else
+        loops::RippleStepLoop<Pack, false>(source, dest, input, nullptr, c);
+}
+
+void PressPowers(const float* r, float* out, int count, float aoe) noexcept {
+    loops::PressPowersLoop<Pack>(r, out, count, aoe);
+}
+
+}  // namespace squish::kernels::detail::avx2
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif  // SQUISH_KERNELS_X86

@@ -1,0 +1,77 @@
+#include "simulation/mesh_deformer.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/log.h"
+#include "simulation/kernels/deformer_kernels.h"
+
+namespace squish {
+
+void MeshDeformer::Start() {
+    auto* filter = gameObject().GetComponent<MeshFilter>();
+    deformingMesh = filter ? filter->mesh() : nullptr;
+    if (!deformingMesh) {
+        Log::Error("MeshDeformer on \"" + gameObject().name +
+                   "\": no mesh to deform (add a MeshFilter with a mesh); it stays still");
+        return;
+    }
+    originalVertices.Assign(deformingMesh->vertices);
+    displacedVertices = deformingMesh->vertices;
+    vertexVelocities.AssignZero(deformingMesh->vertices.size());
+}
+
+kernels::DeformerState MeshDeformer::State() {
+    return {displacedVertices.data(), vertexVelocities.columns(), std::as_const(originalVertices).columns(),
+            static_cast<int>(originalVertices.size())};
+}
+
+void MeshDeformer::Update() {
+    if (!deformingMesh) return;
+    const float scaleX = transform().localScale.x;
+    if (scaleX == 0.0f || !std::isfinite(scaleX)) {
+        if (!reportedBadScale_)
+            Log::Error("MeshDeformer on \"" + gameObject().name +
+                       "\": x scale is 0 or not finite; the slime holds still until it is scaled again");
+        reportedBadScale_ = true;
+        return;
+    }
+    reportedBadScale_ = false;
+    uniformScale = scaleX;
+    const float damping = mouseDown ? dampingDown : dampingUp;
+    kernels::DeformerStep(State(), springForce, damping, uniformScale, engine().time.deltaTime);
+    deformingMesh->SetVertices(displacedVertices);
+    deformingMesh->RecalculateNormals();
+}
+
+void MeshDeformer::UpdateVertex(int i) {
+    const float dt = engine().time.deltaTime;
+    const size_t k = static_cast<size_t>(i);
+    Vector3 velocity = vertexVelocities[k];
+    const Vector3 displaced = displacedVertices[k];
+    const Vector3 displacement = displaced - static_cast<Vector3>(originalVertices[k]);
+    velocity = velocity - (displacement * springForce) * dt;
+    const float damping = mouseDown ? dampingDown : dampingUp;
+    velocity = velocity * (1.0f - damping * dt);
+    vertexVelocities[k] = velocity;
+    displacedVertices[k] = displaced + velocity * (dt / uniformScale);
+}
+
+void MeshDeformer::AddDeformingForce(Vector3 point, float force) {
+    if (displacedVertices.empty()) return;
+    const Vector3 local = transform().InverseTransformPoint(point);
+    // An object scaled to 0 along an axis has no inverse there: such a press would write NaN
+    // into every velocity, so it is dropped (Update reports the scale).
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z)) return;
+    kernels::DeformerPressVertices(State(), local, force, uniformScale, engine().time.deltaTime);
+}
+
+void MeshDeformer::AddForceToVertex(int i, Vector3 point, float force) {
+    const size_t k = static_cast<size_t>(i);
+    const Vector3 q = (displacedVertices[k] - point) * uniformScale;
+    float f = force / (q.SqrMagnitude() + 1.0f);
+    f = engine().time.deltaTime * f;
+    vertexVelocities[k] = static_cast<Vector3>(vertexVelocities[k]) + q.Normalized() * f;
+}
+
+}  // namespace squish

@@ -1,0 +1,81 @@
+// The command line: what each option sets, and the one-line errors (exit code 2) for bad ones.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace squish {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "squish");
+    return ParseOptions(args);
+}
+
+TEST(AppOptions, NoOptionOpensTheWindowOnTheFirstScene) {
+    const ParsedOptions p = Parse({});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_TRUE(p.options.scene.empty());
+    EXPECT_EQ(p.options.frames, 0);
+    EXPECT_EQ(p.options.width, 1280);
+    EXPECT_EQ(p.options.height, 720);
+    EXPECT_FALSE(p.options.seed.has_value());
+}
+
+TEST(AppOptions, EveryOptionSetsItsField) {
+    const ParsedOptions p = Parse({"--scene", "Scene", "--data-dir=/tmp/d", "--headless", "--frames", "90",
+                                   "--screenshot", "out.PNG", "--record", "r.txt", "--seed", "18446744073709551615",
+                                   "--size", "640x360"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.scene, "Scene");
+    EXPECT_EQ(p.options.dataDir, "/tmp/d");
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.frames, 90);
+    EXPECT_EQ(p.options.screenshot, "out.PNG");
+    EXPECT_EQ(p.options.record, "r.txt");
+    EXPECT_EQ(p.options.seed, 18446744073709551615ull);
+    EXPECT_EQ(p.options.width, 640);
+    EXPECT_EQ(p.options.height, 360);
+    EXPECT_TRUE(Parse({"--replay", "r.txt"}).options.replay == "r.txt");
+    EXPECT_TRUE(Parse({"--help"}).options.help);
+    EXPECT_TRUE(Parse({"-h"}).options.help);
+}
+
+TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene="}, "--scene needs a value"},
+        {{"--frames", "0"}, "--frames needs a whole number above 0"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "12abc"}, "--frames needs a whole number"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--size", "640"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "8x8"}, "--size needs WIDTHxHEIGHT"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
+        {{"--headless", "--screenshot", "a.jpg"}, ".png"},
+        {{"--record", "a", "--replay", "b"}, "cannot be used together"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions p = Parse(c.args);
+        EXPECT_FALSE(p.ok()) << c.args.front();
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << "got: " << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+TEST(AppOptions, UsageNamesEveryOption) {
+    const std::string usage = UsageText();
+    for (const char* option : {"--scene", "--data-dir", "--headless", "--frames", "--screenshot", "--record",
+                               "--replay", "--seed", "--size", "--help", "SQUISH_FONT"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace squish

@@ -1,0 +1,197 @@
+// Recording and replaying a session: the same recording gives the same frames, the same mesh
+// bits and the same files every time, in-process and through the program itself.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/app.h"
+#include "content/build.h"
+#include "frontend/frame_driver.h"
+#include "platform/render.h"
+#include "simulation/jellyfier.h"
+#include "tests/support/harness.h"
+
+namespace squish {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A little play: a finger presses the jelly slime and slides, a second finger joins, both
+// lift; then the mouse picks up the small slime and drags it.
+InputRecording PlaySomeInput(Engine& engine) {
+    FrameDriver driver(engine);
+    driver.StartRecording({engine.activeScene().name, 77u, {}});
+    // Where the camera shows the two slimes.
+    const Camera* camera = Camera::main();
+    const GameObject* jelly = engine.Find("Slime");
+    const GameObject* small = engine.Find("Small Slime");
+    EXPECT_TRUE(camera && jelly && small);
+    const Vector3 j = camera->WorldToScreenPoint(jelly->transform().position());
+    const Vector3 s = camera->WorldToScreenPoint(small->transform().position());
+    const Vector2 centre{j.x, j.y};
+    auto frames = [&](int n, float dt) {
+        for (int i = 0; i < n; ++i) driver.RunFrame(dt);
+    };
+    driver.Push(InputEvent::TouchDown(0, centre));
+    frames(3, kFrame);
+    for (int i = 1; i <= 6; ++i) {
+        driver.Push(InputEvent::TouchMove(0, centre + Vector2{6.0f * static_cast<float>(i), 2.0f}));
+        if (i == 3) driver.Push(InputEvent::TouchDown(1, centre + Vector2{-80.0f, 30.0f}));
+        frames(1, i % 2 ? kFrame : 1.0f / 45.0f);  // uneven frame times, as a real display gives
+    }
+    driver.Push(InputEvent::TouchUp(0, centre + Vector2{36.0f, 2.0f}));
+    driver.Push(InputEvent::TouchUp(1, centre + Vector2{-80.0f, 30.0f}));
+    frames(4, kFrame);
+    const Vector2 pebble{s.x, s.y};
+    driver.Push(InputEvent::MouseMove(pebble));
+    driver.Push(InputEvent::MouseButton(0, true));
+    frames(2, kFrame);
+    for (int i = 1; i <= 5; ++i) {
+        driver.Push(InputEvent::MouseMove(pebble + Vector2{-10.0f * static_cast<float>(i), 4.0f}));
+        frames(1, kFrame);
+    }
+    driver.Push(InputEvent::MouseButton(0, false));
+    frames(20, kFrame);
+    return driver.recording();
+}
+
+struct Outcome {
+    std::vector<std::uint32_t> meshBits;  // every jelly vertex coordinate, as bits
+    std::vector<Vector3> positions;       // slime object positions
+    std::map<std::string, std::string> files;
+    int frames = 0;
+};
+
+std::map<std::string, std::string> FilesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        files[fs::relative(entry.path(), folder).string()] = text.str();
+    }
+    return files;
+}
+
+Outcome Capture(Engine& engine, const std::string& folder) {
+    engine.SaveState();
+    Outcome o;
+    for (const Jellyfier* j : engine.FindObjectsOfType<Jellyfier>()) {
+        for (const Vector3& v : j->mesh->vertices)
+            for (float c : {v.x, v.y, v.z}) o.meshBits.push_back(std::bit_cast<std::uint32_t>(c));
+        o.positions.push_back(j->transform().position());
+    }
+    o.files = FilesIn(folder);
+    o.frames = engine.time.frameCount;
+    return o;
+}
+
+Outcome Replay(const InputRecording& recording) {
+    test::TempDir folder;
+    Engine engine(folder.path());
+    engine.SetBuildScenes(BuildScenes());
+    engine.random.Seed(*recording.seed);
+    engine.LoadSceneNow(recording.scene);
+    FrameDriver driver(engine);
+    driver.StartReplay(recording);
+    while (driver.RunFrame(0.5f)) {
+    }
+    return Capture(engine, folder.path());
+}
+
+class ReplayTest : public test::EngineTest {};
+
+TEST_F(ReplayTest, TheSameRecordingGivesTheSameMeshBitsAndFiles) {
+    engine->SetBuildScenes(BuildScenes());
+    engine->random.Seed(77u);
+    engine->LoadSceneNow("SampleScene");
+    const InputRecording recording = PlaySomeInput(*engine);
+    const Outcome live = Capture(*engine, data.path());
+    ASSERT_FALSE(live.meshBits.empty());
+
+    // The recording survives the file.
+    ASSERT_TRUE(recording.Save(data.File("input.txt")));
+    const std::optional<InputRecording> loaded = InputRecording::Load(data.File("input.txt"));
+    ASSERT_TRUE(loaded.has_value());
+
+    const Outcome first = Replay(*loaded);
+    const Outcome second = Replay(*loaded);
+    EXPECT_EQ(first.frames, live.frames);
+    EXPECT_EQ(first.meshBits, second.meshBits);
+    EXPECT_EQ(first.meshBits, live.meshBits) << "the replay steps the very frames that were played";
+    EXPECT_EQ(first.positions, live.positions);
+    EXPECT_EQ(first.files, second.files);
+
+    // The play did something to replay: the pebble moved and the jelly is still wobbling.
+    test::TempDir still;
+    Engine idle(still.path());
+    idle.SetBuildScenes(BuildScenes());
+    idle.LoadSceneNow("SampleScene");
+    for (int i = 0; i < live.frames; ++i) idle.RunFrame(kFrame);
+    EXPECT_NE(Capture(idle, still.path()).positions, live.positions) << "the drag moved the small slime";
+}
+
+TEST_F(ReplayTest, TheProgramRecordsAndReplaysHeadless) {
+    const std::string rec = data.File("session.txt");
+    test::TempDir runA, runB;
+    // No input arrives in a headless run, so the recording holds frame times only; replaying it
+    // must still step the same number of frames into the same scene.
+    AppOptions record;
+    record.headless = true;
+    record.frames = 12;
+    record.scene = "SampleScene";
+    record.record = rec;
+    record.dataDir = runA.path();
+    record.seed = 5u;
+    record.width = 160;
+    record.height = 90;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunApp(record, out, err), 0) << err.str();
+    const std::optional<InputRecording> saved = InputRecording::Load(rec);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->frames.size(), 12u);
+    EXPECT_EQ(saved->scene, "SampleScene");
+    EXPECT_EQ(saved->seed, 5u);
+
+    AppOptions replay;
+    replay.headless = true;
+    replay.replay = rec;
+    replay.dataDir = runB.path();
+    replay.width = 160;
+    replay.height = 90;
+    std::ostringstream out2, err2;
+    ASSERT_EQ(RunApp(replay, out2, err2), 0) << err2.str();
+    EXPECT_NE(out2.str().find("ran 12 frames, now in SampleScene"), std::string::npos) << out2.str();
+    EXPECT_EQ(FilesIn(runA.path()), FilesIn(runB.path()));
+}
+
+TEST_F(ReplayTest, TheProgramRefusesAnUnknownSceneWithCodeTwo) {
+    AppOptions o;
+    o.headless = true;
+    o.scene = "Nowhere";
+    o.dataDir = data.path();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunApp(o, out, err), 2);
+    EXPECT_NE(err.str().find("no scene named 'Nowhere'"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("SampleScene"), std::string::npos) << "lists the scenes there are";
+
+    AppOptions help;
+    help.help = true;
+    std::ostringstream usage, none;
+    EXPECT_EQ(RunApp(help, usage, none), 0);
+    EXPECT_NE(usage.str().find("--headless"), std::string::npos);
+    AppOptions missing;
+    missing.replay = data.File("none.txt");
+    missing.dataDir = data.path();
+    EXPECT_EQ(RunApp(missing, out, err), 1);
+}
+
+}  // namespace
+}  // namespace squish

@@ -1,0 +1,273 @@
+// Offscreen rendering (EGL surfaceless on Mesa): what a person would check in a frame. The slime
+// is where the camera puts it and shows a highlight, a recorded press dents it where the finger
+// is and nowhere else, a drag leaves a wake on the ripple slime, the GLES path draws the same
+// picture, meshes upload once per change, and the game can read the screen back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "content/build.h"
+#include "content/font.h"
+#include "frontend/desktop/egl_offscreen_host.h"
+#include "frontend/frame_driver.h"
+#include "frontend/gl/renderer.h"
+#include "platform/render.h"
+#include "simulation/jellyfier.h"
+#include "simulation/meld_dynamic_ripple.h"
+#include "tests/support/harness.h"
+
+namespace squish {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A rectangle of pixels, in image rows (top down).
+struct Window {
+    int x0, y0, x1, y1;
+};
+
+float MeanDifference(const RgbaImage& a, const RgbaImage& b, Window w) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = std::max(w.y0, 0); y < std::min(w.y1, a.height); ++y)
+        for (int x = std::max(w.x0, 0); x < std::min(w.x1, a.width); ++x) {
+            const std::uint8_t* p = a.At(x, y);
+            const std::uint8_t* q = b.At(x, y);
+            sum += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+            ++n;
+        }
+    return n ? static_cast<float>(sum / (3.0 * n)) : 0.0f;  // 0..255 per channel
+}
+
+int NearWhite(const RgbaImage& image, Window w) {
+    int count = 0;
+    for (int y = std::max(w.y0, 0); y < std::min(w.y1, image.height); ++y)
+        for (int x = std::max(w.x0, 0); x < std::min(w.x1, image.width); ++x) {
+            const std::uint8_t* p = image.At(x, y);
+            count += p[0] > 235 && p[1] > 235 && p[2] > 235;
+        }
+    return count;
+}
+
+Window Around(Vector2 imagePoint, int radius) {
+    const int x = static_cast<int>(imagePoint.x), y = static_cast<int>(imagePoint.y);
+    return {x - radius, y - radius, x + radius, y + radius};
+}
+
+class RenderTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        EglOffscreenHost::Options options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.api = api();
+        host_ = EglOffscreenHost::Create(options, &error);
+        if (!host_) GTEST_SKIP() << "no offscreen GL context here: " << error;
+        std::unique_ptr<FontAtlas> font;
+        if (const auto path = FindFontPath()) font = FontAtlas::Load(*path);
+        renderer_ = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer_->Init(host_->api(), std::move(font), &error)) << error;
+        engine->screen.width = kWidth;
+        engine->screen.height = kHeight;
+        engine->SetBuildScenes(BuildScenes());
+        engine->render = [this] { renderer_->RenderFrame(*engine, *host_); };
+    }
+    void TearDown() override {
+        if (engine) engine->render = nullptr;
+        if (host_) host_->MakeCurrent();
+        renderer_.reset();  // GL objects go while their context is current
+        host_.reset();
+    }
+    [[nodiscard]] virtual gl::Api api() const { return gl::Api::DesktopGL33; }
+
+    RgbaImage Frame() {
+        host_->Present();
+        RgbaImage image;
+        EXPECT_TRUE(host_->ReadPixels(image));
+        return image;
+    }
+    // Screen point (px, y up) of a world point, as an image point (rows top down).
+    [[nodiscard]] Vector2 ImagePoint(Vector3 world) const {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+        return {s.x, static_cast<float>(kHeight) - s.y};
+    }
+    void Replay(InputRecording recording) {
+        FrameDriver driver(*engine);
+        driver.StartReplay(std::move(recording));
+        while (driver.RunFrame(kFrame)) {
+        }
+    }
+
+    std::unique_ptr<EglOffscreenHost> host_;
+    std::unique_ptr<GlRenderer> renderer_;
+};
+
+TEST_F(RenderTest, SampleSceneShowsTheGlossySlimeWhereTheCameraPutsIt) {
+    engine->LoadSceneNow("SampleScene");
+    Step(3);
+    const RgbaImage with = Frame();
+    GameObject* slime = engine->Find("Slime");
+    ASSERT_NE(slime, nullptr);
+    const Vector2 centre = ImagePoint(slime->transform().position());
+    ASSERT_TRUE(centre.x > 0 && centre.x < kWidth && centre.y > 0 && centre.y < kHeight);
+
+    slime->SetActive(false);
+    Step(1);
+    const RgbaImage without = Frame();
+    // The slime covers its projected centre and a good area around it...
+    EXPECT_GT(MeanDifference(with, without, Around(centre, 40)), 30.0f);
+    // ...and nothing changes in the corner of the backdrop.
+    EXPECT_LT(MeanDifference(with, without, {0, kHeight - 40, 40, kHeight}), 1.0f);
+    // The wet highlight: near-white pixels on the slime that are not there without it.
+    const Window slimeBox = Around(centre, 110);
+    EXPECT_GT(NearWhite(with, slimeBox), 40);
+    EXPECT_GT(NearWhite(with, slimeBox), NearWhite(without, slimeBox) + 40);
+}
+
+TEST_F(RenderTest, ARecordedPressDentsTheSlimeUnderTheFinger) {
+    engine->LoadSceneNow("SampleScene");
+    Step(2);
+    const Vector3 world = engine->Find("Slime")->transform().position() + Vector3{0.35f, 0.1f, 0.0f};
+    const Vector3 screen = Camera::main()->WorldToScreenPoint(world);
+    const Vector2 finger = ImagePoint(world);
+    const RgbaImage before = Frame();
+
+    InputRecording press;
+    press.frames.push_back({kFrame, {InputEvent::TouchDown(0, {screen.x, screen.y})}});
+    for (int i = 0; i < 12; ++i) press.frames.push_back({kFrame, {}});
+    Replay(press);
+    const RgbaImage after = Frame();
+
+    const float near = MeanDifference(before, after, Around(finger, 24));
+    const float far = MeanDifference(before, after, Around(ImagePoint(world - Vector3{1.15f, 0.25f, 0.0f}), 24));
+    RecordProperty("near", std::to_string(near));
+    RecordProperty("far", std::to_string(far));
+    EXPECT_GT(near, 6.0f) << "the dent shows under the finger";
+    EXPECT_LT(far, near / 4.0f) << "and not on the other side of the slime";
+    EXPECT_LT(MeanDifference(before, after, {0, 0, 60, 60}), 0.5f) << "the backdrop stays";
+}
+
+TEST_F(RenderTest, TheRippleSlimeShowsAWakeAfterADrag) {
+    engine->LoadSceneNow("Scene");
+    Step(3);
+    MeldDynamicRipple* ripple = engine->FindObjectOfType<MeldDynamicRipple>();
+    ASSERT_NE(ripple, nullptr);
+    const Vector3 pool = ripple->transform().position();
+    const RgbaImage before = Frame();
+
+    // Drag from the left of the pool towards its middle, mouse held.
+    const Vector3 from = pool + Vector3{-0.6f, 0.0f, -0.1f}, to = pool + Vector3{0.0f, 0.0f, -0.1f};
+    InputRecording drag;
+    const Camera* camera = Camera::main();
+    for (int i = 0; i <= 8; ++i) {
+        const Vector3 s = camera->WorldToScreenPoint(Lerp(from, to, static_cast<float>(i) / 8.0f));
+        std::vector<InputEvent> events{InputEvent::MouseMove({s.x, s.y})};
+        if (i == 0) events.push_back(InputEvent::MouseButton(0, true));
+        drag.frames.push_back({kFrame, events});
+    }
+    Replay(drag);
+    const RgbaImage after = Frame();
+
+    const float onPath = MeanDifference(before, after, Around(ImagePoint(Lerp(from, to, 0.8f)), 18));
+    const float acrossPool = MeanDifference(before, after, Around(ImagePoint(pool + Vector3{0.6f, 0.0f, 0.5f}), 18));
+    RecordProperty("onPath", std::to_string(onPath));
+    RecordProperty("acrossPool", std::to_string(acrossPool));
+    EXPECT_GT(onPath, 3.0f) << "a wake behind the pointer";
+    EXPECT_LT(acrossPool, onPath / 3.0f) << "the far side of the pool is calm";
+}
+
+TEST_F(RenderTest, MeshesUploadOncePerChange) {
+    engine->LoadSceneNow("Scene");
+    Step(3);
+    const int start = renderer_->meshUploads();
+    // Nothing presses the deformer slime: its mesh is still rewritten every frame (one upload
+    // per frame each for it and the ripple), and the static tub and shadows never again.
+    Step(4);
+    const int perFrame = (renderer_->meshUploads() - start) / 4;
+    EXPECT_EQ((renderer_->meshUploads() - start) % 4, 0);
+    EXPECT_GE(perFrame, 1);
+    EXPECT_LE(perFrame, 2);
+    const int textures = renderer_->textureUploads();
+    Step(2);
+    EXPECT_EQ(renderer_->textureUploads(), textures) << "textures upload once";
+}
+
+TEST_F(RenderTest, TheGameReadsTheScreenItDrew) {
+    engine->LoadSceneNow("SampleScene");
+    Step(2);
+    ScreenReaderInstall screen(*host_);
+    auto grab = std::make_shared<Texture2D>(64, 32, TextureFormat::RGB24, false);
+    bool read = false;
+    engine->render = [&] {
+        renderer_->RenderFrame(*engine, *host_);
+        read = grab->ReadPixels(Rect{300, 150, 64, 32}, 0, 0);
+    };
+    Step(1);
+    ASSERT_TRUE(read);
+    const RgbaImage image = Frame();
+    for (int y = 0; y < 32; y += 7)
+        for (int x = 0; x < 64; x += 9) {
+            const Color c = grab->GetPixel(x, y);
+            const std::uint8_t* p = image.At(300 + x, kHeight - 1 - (150 + y));
+            EXPECT_NEAR(c.r * 255.0f, p[0], 1.0f) << x << "," << y;
+            EXPECT_NEAR(c.b * 255.0f, p[2], 1.0f) << x << "," << y;
+        }
+}
+
+TEST_F(RenderTest, TheInterfaceDrawsOverTheScene) {
+    engine->LoadSceneNow("SampleScene");
+    Step(2);
+    const RgbaImage with = Frame();
+    engine->Find("Canvas")->SetActive(false);
+    Step(1);
+    const RgbaImage without = Frame();
+    // The volume bar sits at the bottom centre, the hint at the top centre.
+    EXPECT_GT(MeanDifference(with, without, {kWidth / 2 - 100, kHeight - 40, kWidth / 2 + 100, kHeight - 15}), 10.0f);
+    if (renderer_->font()) EXPECT_GT(NearWhite(with, {kWidth / 2 - 80, 15, kWidth / 2 + 80, 45}), 20);
+}
+
+// The same scene through a GLES 3.0 context: the shaders' GLSL ES path.
+class GlesRenderTest : public RenderTest {
+protected:
+    [[nodiscard]] gl::Api api() const override { return gl::Api::GLES30; }
+};
+
+TEST_F(GlesRenderTest, DrawsTheSamePictureAsDesktopGl) {
+    engine->LoadSceneNow("SampleScene");
+    Step(2);
+    const RgbaImage es = Frame();
+    EXPECT_EQ(host_->api(), gl::Api::GLES30);
+
+    // The desktop picture of the same frame, from a second engine and context.
+    test::TempDir folder;
+    Engine other(folder.path());
+    other.screen = engine->screen;
+    other.SetBuildScenes(BuildScenes());
+    other.LoadSceneNow("SampleScene");
+    std::string error;
+    EglOffscreenHost::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    auto desktopHost = EglOffscreenHost::Create(options, &error);
+    ASSERT_TRUE(desktopHost) << error;
+    std::unique_ptr<FontAtlas> font;
+    if (const auto path = FindFontPath()) font = FontAtlas::Load(*path);
+    GlRenderer desktop;
+    ASSERT_TRUE(desktop.Init(gl::Api::DesktopGL33, std::move(font), &error)) << error;
+    other.render = [&] { desktop.RenderFrame(other, *desktopHost); };
+    other.RunFrame(kFrame);
+    other.RunFrame(kFrame);
+    desktopHost->Present();
+    RgbaImage gl;
+    ASSERT_TRUE(desktopHost->ReadPixels(gl));
+    other.render = nullptr;
+    EXPECT_LT(MeanDifference(es, gl, {0, 0, kWidth, kHeight}), 2.0f);
+}
+
+}  // namespace
+}  // namespace squish

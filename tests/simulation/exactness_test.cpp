@@ -1,0 +1,313 @@
+// The optimised soft bodies against the plain per-vertex formulas of bench/reference: the same
+// bits, frame after frame, on a deformed mesh, under every kernel flavour this machine runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/reference/deformer_reference.h"
+#include "bench/reference/jelly_reference.h"
+#include "bench/reference/ripple_reference.h"
+#include "platform/mesh_modifier.h"
+#include "simulation/jellyfier.h"
+#include "simulation/kernels/deformer_kernels.h"
+#include "simulation/meld_dynamic_ripple.h"
+#include "simulation/mesh_deformer.h"
+#include "tests/simulation/soft_body_fixture.h"
+
+namespace squish {
+namespace {
+
+using test::FirstBitDifference;
+using test::ScopedIsa;
+using test::SupportedIsas;
+
+// Frame times of the run, repeated: ordinary frames, a frame at time scale 0, and a long frame
+// whose damping factor 1 - dt * stiffness is negative (it is applied unclamped).
+constexpr float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.0f, 0.3f, 1.0f / 120.0f, 1.0f / 45.0f};
+
+// A world point near the slime's front, different every frame and finger.
+Vector3 PressPoint(const Transform& slime, int frame, int finger) {
+    const float a = 0.7f * static_cast<float>(frame) + 2.1f * static_cast<float>(finger);
+    const float r = 0.15f + 0.3f * std::fabs(std::sin(0.37f * static_cast<float>(frame + finger)));
+    return slime.TransformPoint({r * std::cos(a), r * std::sin(a), -0.42f + 0.1f * std::cos(a * 1.3f)});
+}
+
+// =============================================================================================
+// Jelly
+// =============================================================================================
+
+struct PressSet {
+    const char* name;
+    float pressure, targetElevation, follow, maxFollow, aoe, sum;
+};
+
+void PrintTo(const PressSet& p, std::ostream* os) { *os << p.name; }
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+const PressSet kPressSets[] = {
+    {"Aoe0FollowOff", 1.5f, 0.2f, 0.0f, 0.0f, 0.0f, 0.5f},
+    {"Aoe1Follow", 2.0f, 0.1f, 1.5f, 0.08f, 1.0f, 0.05f},
+    {"Aoe2Follow", 3.0f, 0.15f, 2.0f, 0.1f, 2.0f, 0.2f},
+    {"Aoe137Follow", 2.5f, -0.1f, 1.0f, 0.05f, 1.37f, 0.1f},
+    {"Aoe3LibraryPower", 1.0f, 0.3f, -0.7f, 0.02f, 3.0f, 0.3f},
+    {"FollowAlwaysWithinBound", 2.0f, 0.1f, 0.5f, 1e30f, 2.0f, 0.2f},
+    {"FollowInfinite", 2.0f, 0.1f, kInf, 0.5f, 2.0f, 0.2f},
+};
+
+class JellyExactness : public test::SoftBodyTest,
+                       public ::testing::WithParamInterface<std::tuple<PressSet, kernels::Isa>> {};
+
+// How many vertices the follow term would reach in this press, counted on the plain model.
+int FollowPasses(const reference::JellyBody& body, const Transform& t, Vector3 point, const PressSet& p) {
+    int passes = 0;
+    const Vector3 local = t.InverseTransformPoint(point);
+    for (const reference::JellyVertex& v : body.jellyVertices) {
+        const float r = (v.currentVertexPosition - local).Magnitude();
+        const Vector3 d = v.GetCurrentDisplacement();
+        passes += ((Vector3(d.x, d.y, 0.0f) * p.follow) / r).Magnitude() < p.maxFollow ? 1 : 0;
+    }
+    return passes;
+}
+
+TEST_P(JellyExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
+    const auto& [p, isa] = GetParam();
+    ScopedIsa flavour(isa);
+    auto mesh = SlimeMesh(6);  // 218 vertices: the vector loops end with a partial block
+    const std::vector<Vector3> asset = mesh->vertices;
+    GameObject& object = MakeMeshObject("Slime", mesh, {0.3f, -0.2f, 0.5f});
+    object.transform().localRotation = Quaternion::Euler(10.0f, 25.0f, -15.0f);
+    object.transform().localScale = {1.2f, 0.9f, 1.1f};
+    Jellyfier& jelly = object.AddComponent<Jellyfier>();
+    jelly.bounceSpeed = 55.0f;
+    jelly.stiffness = 6.0f;  // with dt = 0.3 the damping factor is -0.8
+    Step(1, 1.0f / 60.0f);   // start-up: the rest shape is captured
+    ASSERT_EQ(jelly.jellyVertices.size(), mesh->vertexCount());
+
+    reference::JellyBody plain;
+    Mesh plainMesh = *mesh;
+    plain.GetVertices(plainMesh);
+    plain.bounceSpeed = jelly.bounceSpeed;
+    plain.stiffness = jelly.stiffness;
+    plain.StepVertices(engine->time.deltaTime);
+
+    int passes = 0, pressedVertices = 0;
+    std::vector<Vector3> pos, vel, plainPos, plainVel;
+    for (int frame = 0; frame < 96; ++frame) {
+        const int fingers = frame % 4;  // 0 to 3 presses a frame
+        for (int finger = 0; finger < fingers; ++finger) {
+            const Vector3 point = PressPoint(object.transform(), frame, finger);
+            if (p.maxFollow > 0.0f) passes += FollowPasses(plain, object.transform(), point, p);
+            pressedVertices += jelly.jellyVertices.size();
+            jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
+            plain.ApplyPressureToPoint(object.transform(), point, p.pressure, p.targetElevation, p.follow,
+                                       p.maxFollow, p.aoe, p.sum, engine->time.deltaTime);
+        }
+        const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
+        StepFrame(dt);
+        ASSERT_EQ(engine->time.deltaTime, dt);
+        plain.StepVertices(engine->time.deltaTime);
+
+        pos.clear();
+        vel.clear();
+        plainPos.clear();
+        plainVel.clear();
+        for (JellyVertex v : jelly.jellyVertices) {
+            pos.push_back(v.currentVertexPosition);
+            vel.push_back(v.currentVelocity);
+        }
+        for (const reference::JellyVertex& v : plain.jellyVertices) {
+            plainPos.push_back(v.currentVertexPosition);
+            plainVel.push_back(v.currentVelocity);
+        }
+
+        ASSERT_EQ(FirstBitDifference(vel, plainVel), -1) << "velocity, frame " << frame;
+        ASSERT_EQ(FirstBitDifference(pos, plainPos), -1) << "position, frame " << frame;
+        ASSERT_EQ(FirstBitDifference(jelly.currentMeshVertices, plain.currentMeshVertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(jelly.mesh->vertices, plain.currentMeshVertices), -1) << "frame " << frame;
+    }
+    // The run deformed the slime (its own mesh, not the shared asset), and where the follow term
+    // is on it both passed and failed.
+    EXPECT_NE(FirstBitDifference(pos, asset), -1);
+    EXPECT_EQ(FirstBitDifference(mesh->vertices, asset), -1);
+    if (p.maxFollow > 0.0f && std::isfinite(p.follow) && p.maxFollow < 1.0f) {
+        EXPECT_GT(passes, 0);
+        EXPECT_LT(passes, pressedVertices);
+    }
+}
+
+std::string FlavourName(kernels::Isa isa) { return std::string(kernels::IsaName(isa)); }
+
+INSTANTIATE_TEST_SUITE_P(PressSetsAndFlavours, JellyExactness,
+                         ::testing::Combine(::testing::ValuesIn(kPressSets), ::testing::ValuesIn(SupportedIsas())),
+                         [](const auto& paramInfo) {
+                             return std::string(std::get<0>(paramInfo.param).name) + "_" +
+                                    FlavourName(std::get<1>(paramInfo.param));
+                         });
+
+// =============================================================================================
+// Deformer
+// =============================================================================================
+
+class DeformerExactness : public test::SoftBodyTest, public ::testing::WithParamInterface<kernels::Isa> {};
+
+TEST_P(DeformerExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
+    ScopedIsa flavour(GetParam());
+    auto mesh = SlimeMesh(6);
+    GameObject& object = MakeMeshObject("Deformer", mesh, {-0.4f, 0.1f, 0.2f});
+    object.transform().localRotation = Quaternion::Euler(-20.0f, 40.0f, 5.0f);
+    object.transform().localScale = {1.7f, 0.8f, 1.3f};
+    MeshDeformer& deformer = object.AddComponent<MeshDeformer>();
+    deformer.springForce = 35.0f;
+    deformer.dampingDown = 9.0f;
+    deformer.dampingUp = 2.5f;
+    Step(1, 1.0f / 60.0f);
+
+    reference::DeformerBody plain;
+    Mesh plainMesh = *mesh;
+    plain.Start(plainMesh);
+    plain.springForce = deformer.springForce;
+    plain.dampingDown = deformer.dampingDown;
+    plain.dampingUp = deformer.dampingUp;
+    plain.StepVertices(object.transform().localScale.x, MeshDeformer::mouseDown, engine->time.deltaTime);
+
+    for (int frame = 0; frame < 96; ++frame) {
+        MeshDeformer::mouseDown = (frame / 7) % 2 == 1;
+        for (int finger = 0; finger < frame % 3; ++finger) {
+            const Vector3 point = PressPoint(object.transform(), frame, finger);
+            const float force = 10.0f + static_cast<float>(finger);
+            deformer.AddDeformingForce(point, force);
+            plain.AddDeformingForce(object.transform(), point, force, engine->time.deltaTime);
+        }
+        StepFrame(kFrameTimes[frame % std::size(kFrameTimes)]);
+        plain.StepVertices(object.transform().localScale.x, MeshDeformer::mouseDown, engine->time.deltaTime);
+        ASSERT_EQ(FirstBitDifference(deformer.vertexVelocities.ToVectors(), plain.vertexVelocities), -1)
+            << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices, plain.displacedVertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(deformer.deformingMesh->vertices, plain.displacedVertices), -1);
+    }
+    EXPECT_NE(FirstBitDifference(deformer.displacedVertices, deformer.originalVertices.ToVectors()), -1);
+}
+
+// A vertex within 1e-5 of the press point (after scaling) is not pushed; its neighbours are.
+TEST_P(DeformerExactness, VertexAtThePressPointGetsNoPush) {
+    ScopedIsa flavour(GetParam());
+    reference::DeformerBody plain;
+    Mesh mesh = *SlimeMesh(5);
+    plain.Start(mesh);
+    std::vector<Vector3> displaced = plain.displacedVertices;
+    Vector3Columns original(plain.originalVertices), velocity;
+    velocity.AssignZero(mesh.vertices.size());
+    const kernels::DeformerState state{displaced.data(), velocity.columns(), std::as_const(original).columns(),
+                                       static_cast<int>(displaced.size())};
+    for (const float scale : {1.0f, 2.0f, -0.5f}) {
+        plain.uniformScale = scale;
+        const Vector3 point = plain.displacedVertices[17];
+        kernels::DeformerPressVertices(state, point, 10.0f, scale, 1.0f / 60.0f);
+        for (int i = 0; i < static_cast<int>(mesh.vertices.size()); ++i)
+            plain.AddForceToVertex(i, point, 10.0f, 1.0f / 60.0f);
+        const std::vector<Vector3> v = velocity.ToVectors();
+        ASSERT_EQ(FirstBitDifference(v, plain.vertexVelocities), -1) << "scale " << scale;
+        EXPECT_EQ(v[17], Vector3{});
+        EXPECT_NE(v[18], Vector3{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, DeformerExactness, ::testing::ValuesIn(SupportedIsas()),
+                         [](const auto& paramInfo) { return FlavourName(paramInfo.param); });
+
+// =============================================================================================
+// Ripple
+// =============================================================================================
+
+struct GridCase {
+    const char* name;
+    int cols, rows;
+    bool obstructions;
+};
+
+void PrintTo(const GridCase& g, std::ostream* os) { *os << g.name; }
+
+const GridCase kGrids[] = {
+    {"Grid13x11", 13, 11, false},
+    {"Grid37x20Obstructed", 37, 20, true},
+    {"Grid64x9", 64, 9, false},
+};
+
+class RippleExactness : public test::SoftBodyTest,
+                        public ::testing::WithParamInterface<std::tuple<GridCase, kernels::Isa>> {};
+
+TEST_P(RippleExactness, WavesAndDisplacementMatchThePlainFormulaBitForBit) {
+    const auto& [g, isa] = GetParam();
+    ScopedIsa flavour(isa);
+    GameObject& object = MakeMeshObject("Ripple", MakeRipplePlaneMesh(23, 17, 4.0f, 3.0f));
+    ModifyObject& host = object.AddComponent<ModifyObject>();
+    MeldDynamicRipple& ripple = object.AddComponent<MeldDynamicRipple>();
+    ripple.cols = g.cols;
+    ripple.rows = g.rows;
+    ripple.DropsPerSec = 0.0f;
+    ripple.damping = 0.98f;
+    ripple.scale = 0.3f;
+    ripple.Obstructions = g.obstructions;
+    if (g.obstructions) {
+        auto map = std::make_shared<Texture2D>(g.cols, g.rows, TextureFormat::RGBA32, false);
+        for (int y = 0; y < g.rows; ++y)
+            for (int x = 0; x < g.cols; ++x) map->SetPixel(x, y, Color{(x % 5) / 4.0f, (y % 3) / 2.0f, 0.5f, 1.0f});
+        ripple.obTexture = map;
+    }
+    Step();  // builds the grid
+    ASSERT_TRUE(host.isSetUp());
+
+    reference::RippleSurface plain;
+    plain.cols = g.cols;
+    plain.rows = g.rows;
+    plain.damping = ripple.damping;
+    plain.speed = ripple.speed;
+    plain.inputdamp = ripple.inputdamp;
+    plain.InputForce = ripple.InputForce;
+    plain.scale = ripple.scale;
+    plain.Obstructions = ripple.Obstructions;
+    plain.Setup(host.verts, host.bbox);
+    plain.blockers = ripple.blockers;  // read from the texture by the component
+    ASSERT_EQ(ripple.vertexIndices, plain.vertexIndices);
+    ASSERT_EQ(ripple.vertcomponent, plain.vertcomponent);
+
+    std::vector<Vector3> plainOut(host.verts.size());
+    for (int frame = 0; frame < 80; ++frame) {
+        if (frame % 17 == 2) {
+            ripple.splashAtPoint(g.cols / 2, g.rows / 2, 1.0f);
+            plain.splashAtPoint(g.cols / 2, g.rows / 2, 1.0f);
+        }
+        if (frame % 5 == 1) {
+            const float x0 = 1.3f + static_cast<float>(frame % 7), y0 = 2.7f;
+            const float x1 = static_cast<float>(g.cols) - 2.2f, y1 = static_cast<float>(g.rows) - 2.6f;
+            ripple.Line(x0, y0, x1, y1);
+            plain.Line(x0, y0, x1, y1);
+            ripple.wakeAtPointAdd1(3.0f, 4.0f, -0.1f);
+            plain.wakeAtPointAdd1(3.0f, 4.0f, -0.1f);
+        }
+        Step();
+        plain.LateStep();
+        plain.Modify(host.verts, plainOut);
+        ASSERT_EQ(FirstBitDifference(ripple.input, plain.input), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(ripple.buffer1, plain.buffer1), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(ripple.buffer2, plain.buffer2), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(host.sverts, plainOut), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(host.mesh->vertices, plainOut), -1) << "frame " << frame;
+    }
+    EXPECT_NE(FirstBitDifference(host.sverts, host.verts), -1) << "the surface moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(GridsAndFlavours, RippleExactness,
+                         ::testing::Combine(::testing::ValuesIn(kGrids), ::testing::ValuesIn(SupportedIsas())),
+                         [](const auto& paramInfo) {
+                             return std::string(std::get<0>(paramInfo.param).name) + "_" +
+                                    FlavourName(std::get<1>(paramInfo.param));
+                         });
+
+}  // namespace
+}  // namespace squish
