@@ -115,8 +115,7 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         err << "squish: this build has no renderer (SDL2, libepoxy and stb were missing); no screenshot\n";
         code = 1;
     }
-    (void)driver;
-    RunHeadlessDemo(engine, frames > 0 ? frames : kDefaultHeadlessFrames, out);
+    RunHeadlessDemo(engine, driver, frames > 0 ? frames : kDefaultHeadlessFrames, out);
 #endif
 
     if (!o.record.empty() && !driver.recording().Save(o.record)) {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "app/options.h"
+#include "frontend/frame_driver.h"
 #include "platform/engine.h"
 
 namespace squish {
@@ -14,7 +15,7 @@ namespace squish {
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err);
 
 // The build without a front end: steps `frames` frames of the engine's current scene at 60 Hz
-// and prints what happened (scene, objects, a few values).
-void RunHeadlessDemo(Engine& engine, int frames, std::ostream& out);
+// through `driver` (so recordings replay) and prints what happened (scene, objects, meshes).
+void RunHeadlessDemo(Engine& engine, FrameDriver& driver, int frames, std::ostream& out);
 
 }  // namespace squish

@@ -10,6 +10,10 @@
 
 #include "bench/alloc_counter.h"
 #include "content/build.h"
+#include "content/cubemaps.h"
+#include "content/meshes.h"
+#include "content/sounds.h"
+#include "content/textures.h"
 #include "content/font.h"
 #include "frontend/gl/draw_list.h"
 #include "frontend/gl/font_atlas.h"
@@ -109,6 +113,25 @@ void BM_DrawList_SampleScene(benchmark::State& state) {
     Report(state, s);
 }
 BENCHMARK(BM_DrawList_SampleScene)->Unit(benchmark::kMicrosecond);
+
+// Start-up: everything the jelly slime scene makes before its first frame (the ~40k-vertex
+// jelly blob, the pebble blob, two body textures, two environments, the two sounds), made
+// afresh each time (the game makes them once and shares them).
+void BM_MakeSampleSceneAssets(benchmark::State& state) {
+    for (auto _ : state) {
+        auto jelly = MakeBlobMesh(SegmentsFor(MeshDetail::High), 0.5f, 0.06f, 0.82f, 7u);
+        auto pebble = MakeBlobMesh(SegmentsFor(MeshDetail::Medium), 0.5f, 0.1f, 0.78f, 23u);
+        auto body0 = MakeBodyTexture(PredefinedBodyStyle(0), 256);
+        auto body1 = MakeBodyTexture(PredefinedBodyStyle(1), 256);
+        auto studio0 = MakeStudioCubemap(PredefinedStudioStyle(0), 128);
+        auto studio1 = MakeStudioCubemap(PredefinedStudioStyle(1), 128);
+        auto loop = MakeSquishLoop();
+        auto release = MakeReleaseSound();
+        benchmark::DoNotOptimize(jelly->vertices.data());
+        benchmark::DoNotOptimize(loop->samples.data());
+    }
+}
+BENCHMARK(BM_MakeSampleSceneAssets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace squish::bench

@@ -147,13 +147,59 @@ void BM_JellyStepVerticesReference(benchmark::State& state) {
     allocations.Report(state);
 }
 
-// The target frame: one step with bounds, normals and tangents plus a five-finger press.
+// The target frame: a five-finger press plus one step with bounds, normals and tangents.
 void BM_JellyFrame(benchmark::State& state) {
     JellyScene scene(static_cast<int>(state.range(0)));
     AllocationWatch allocations;
     for (auto _ : state) {
         scene.Press(5);
         scene.jelly->UpdateVertices();
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
+void BM_JellyFrameReference(benchmark::State& state) {
+    JellyReferenceScene scene(static_cast<int>(state.range(0)));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.Press(5);
+        scene.body.UpdateVertices(kDt);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
+// The same frame without the mesh's upload and recomputations: what the soft body itself costs.
+void BM_JellyFrameVertices(benchmark::State& state) {
+    JellyScene scene(static_cast<int>(state.range(0)));
+    std::vector<Vector3> rest(scene.jelly->jellyVertices.size());
+    for (JellyVertex v : scene.jelly->jellyVertices) rest[static_cast<size_t>(v.vertexIndex)] = v.initialVertexPosition;
+    Vector3Columns restColumns(rest), position(scene.jelly->currentMeshVertices), velocity;
+    velocity.AssignZero(rest.size());
+    std::vector<Vector3> out(rest.size());
+    const kernels::JellyState s{position.columns(), velocity.columns(), std::as_const(restColumns).columns(),
+                                static_cast<int>(rest.size())};
+    kernels::JellyPress presses[5];
+    const PressParameters p;
+    for (int f = 0; f < 5; ++f)
+        presses[f] = {scene.object->transform().InverseTransformPoint(FingerPoint(scene.object->transform(), f)),
+                      p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum, kDt};
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        for (const kernels::JellyPress& press : presses) kernels::JellyPressVertices(s, press);
+        kernels::JellyStep(s, out.data(), 60.0f, 0.0f, kDt);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
+void BM_JellyFrameVerticesReference(benchmark::State& state) {
+    JellyReferenceScene scene(static_cast<int>(state.range(0)));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.Press(5);
+        scene.body.StepVertices(kDt);
         benchmark::ClobberMemory();
     }
     allocations.Report(state);
@@ -198,7 +244,10 @@ BENCHMARK(BM_JellyStepVertices)->Apply(Sizes);
 BENCHMARK(BM_JellyStepVerticesReference)->Apply(Sizes);
 BENCHMARK(BM_JellyPress)->Apply(SizesAndFingers);
 BENCHMARK(BM_JellyPressReference)->Apply(SizesAndFingers);
-BENCHMARK(BM_JellyFrame)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JellyFrame)->Apply(Sizes);
+BENCHMARK(BM_JellyFrameReference)->Apply(Sizes);
+BENCHMARK(BM_JellyFrameVertices)->Apply(Sizes);
+BENCHMARK(BM_JellyFrameVerticesReference)->Apply(Sizes);
 BENCHMARK(BM_JellyPressFlavour)
     ->Args({40000, 5, 0})
     ->Args({40000, 5, 1})

@@ -52,8 +52,8 @@ void BuildPlayScene(Engine& engine) {
     classic.body = assets.BodyTexture(3);
     classic.tiling = {1.2f, 1.2f};
     classic.environment = assets.Studio(3);
-    classic.reflectivity = 0.55f;
-    classic.shininess = 400.0f;
+    classic.reflectivity = 0.4f;
+    classic.shininess = 700.0f;
     const Vector3 poolAt{1.3f, -0.35f, 0.45f};
     constexpr float kPoolDiameter = 2.1f;
     GameObject& pool = CreateMeshObject(engine, "Classic Slime", assets.RipplePool(), {MakeSlimeMaterial(classic)},
@@ -65,7 +65,7 @@ void BuildPlayScene(Engine& engine) {
     ripple.damping = 0.56f;  // the Classic slime: a wake that dies within a few steps
     ripple.InputForce = 0.1f;
     ripple.DropsPerSec = 0.0f;
-    ripple.scale = 1.0f;
+    ripple.scale = 1.5f;
 
     SlimeLook plastic;
     plastic.body = nullptr;

@@ -457,11 +457,17 @@ public:
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into `out` (cleared first): a per-frame caller keeps its vector and allocates nothing.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (Component* c : order_)
             if (auto* t = dynamic_cast<T*>(c))
                 if (!c->destroyMarked_ && (includeInactive || c->gameObject().activeInHierarchy()))
                     out.push_back(t);
-        return out;
     }
 
     // ---- scenes

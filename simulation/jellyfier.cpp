@@ -96,7 +96,8 @@ void Jellyfier::ApplyPressureToPoint(Vector3 _point, float _pressure, float _tar
     press.maxFollow = _maxFollow;
     press.aoe = _aoe;
     press.sum = _sum;
-    kernels::JellyPressVertices(State(), press, engine().time.deltaTime);
+    press.dt = engine().time.deltaTime;
+    kernels::JellyPressVertices(State(), press);
 }
 
 void Jellyfier::OnCollisionEnter(const Collision& collision) {

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string_view>
 #include <memory>
 
+#include "frontend/desktop/driver_quirks.h"
 #include "frontend/desktop/sdl_audio.h"
 #include "frontend/desktop/sdl_input.h"
 #include "frontend/desktop/sdl_window_host.h"
@@ -60,6 +62,16 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
         std::fprintf(stderr, "squish: %s\n", error.c_str());
         return 1;
     }
+    // Without a display SDL falls back to drivers whose windows nobody sees. A loop limited to
+    // some frames may run there (that is how the window loop is tested); an endless one may not.
+    const std::string_view video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((video == "offscreen" || video == "dummy" || video == "evdev") && options.maxFrames <= 0) {
+        std::fprintf(stderr,
+                     "squish: no display to open a window on (SDL chose its '%.*s' video driver); use --headless "
+                     "to render offscreen\n",
+                     static_cast<int>(video.size()), video.data());
+        return 1;
+    }
     SdlWindowHost::Options windowOptions;
     windowOptions.title = options.title;
     windowOptions.width = options.width;
@@ -69,6 +81,7 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
         std::fprintf(stderr, "squish: %s (on a machine without a display, use --headless)\n", error.c_str());
         return 1;
     }
+    PinGraphicsDrivers();
     std::unique_ptr<FontAtlas> font;
     if (!options.fontPath.empty()) {
         font = FontAtlas::Load(options.fontPath, &error);

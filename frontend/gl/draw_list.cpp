@@ -74,12 +74,14 @@ void DrawList::Build(Engine& engine, int width, int height, const FontAtlas* fon
     uiBatches_.clear();
     uiVertices_.clear();
 
-    cameras_ = engine.FindObjectsOfType<Camera>();
-    meshRenderers_ = engine.FindObjectsOfType<MeshRenderer>();
-    spriteRenderers_ = engine.FindObjectsOfType<SpriteRenderer>();
-    particleSystems_ = engine.FindObjectsOfType<ParticleSystem>();
+    engine.FindObjectsOfType(cameras_);
+    engine.FindObjectsOfType(meshRenderers_);
+    engine.FindObjectsOfType(spriteRenderers_);
+    engine.FindObjectsOfType(particleSystems_);
     std::erase_if(cameras_, [](Camera* c) { return !c->isActiveAndEnabled(); });
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // By depth, creation order among equals (an insertion sort: stable without a scratch buffer).
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
 
     CollectLights(engine);
     for (Camera* camera : cameras_) BuildPass(*camera);
@@ -89,7 +91,8 @@ void DrawList::Build(Engine& engine, int width, int height, const FontAtlas* fon
 void DrawList::CollectLights(Engine& engine) {
     lights_ = {};
     // The two strongest directional lights; the scene's other lights are not drawn.
-    for (Light* light : engine.FindObjectsOfType<Light>()) {
+    engine.FindObjectsOfType(sceneLights_);
+    for (Light* light : sceneLights_) {
         if (!light->isActiveAndEnabled() || light->type != LightType::Directional) continue;
         auto strength = [&](int i) { return lights_.intensity[i] * lights_.color[i].Grayscale(); };
         const float mine = light->intensity * light->color.Grayscale();

@@ -81,7 +81,8 @@ struct UiBatch {
 class DrawList {
 public:
     // Rebuilds every list for one frame drawn at `width` x `height` px. `font` lays out texts
-    // (none: texts are skipped). Allocates only while the lists grow past their high-water marks.
+    // (none: texts are skipped). The lists keep their storage between frames, so a frame of an
+    // unchanged scene allocates nothing.
     void Build(Engine& engine, int width, int height, const FontAtlas* font);
 
     [[nodiscard]] const std::vector<CameraPass>& passes() const { return passes_; }
@@ -120,6 +121,7 @@ private:
     LightSetup lights_;
     // Scene walks, kept between frames.
     std::vector<Camera*> cameras_;
+    std::vector<Light*> sceneLights_;
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
     std::vector<ParticleSystem*> particleSystems_;

@@ -495,8 +495,8 @@ void GlRenderer::DrawMesh(const DrawList& list, const CameraPass& pass, const Me
         glBindTexture(GL_TEXTURE_2D, hasCube ? TextureFor(cube, blackEnvironment_) : blackEnvironment_);
         glActiveTexture(GL_TEXTURE0);
         glUniform1f(p.hasCube, hasCube ? 1.0f : 0.0f);
-        const Color spec = mat.HasProperty("_SpecColor") ? mat.GetColor("_SpecColor") : Color{0.9f, 0.9f, 0.9f, 1.0f};
-        glUniform3f(p.specColor, ToLinear(spec.r), ToLinear(spec.g), ToLinear(spec.b));
+        const Color highlight = mat.HasProperty("_SpecColor") ? mat.GetColor("_SpecColor") : Color{0.9f, 0.9f, 0.9f, 1.0f};
+        glUniform3f(p.specColor, ToLinear(highlight.r), ToLinear(highlight.g), ToLinear(highlight.b));
         glUniform1f(p.shininess, std::max(1.0f, FloatOr(mat, "_Shininess", kDefaultShininess)));
         glUniform1f(p.reflectivity, FloatOr(mat, "_Reflectivity", kDefaultReflectivity));
         glUniform1f(p.rim, FloatOr(mat, "_Rim", kDefaultRim));

@@ -22,8 +22,9 @@ void Put(ColumnPointers c, int i, Vector3 v) {
 
 // The plain press, vertex by vertex, with the press point brought in once (it is the same
 // point for every vertex). The portable flavour, and the one for a non-finite `follow`.
-void PressScalar(const JellyState& s, const JellyPress& press, float dt) {
+void PressScalar(const JellyState& s, const JellyPress& press) {
     const Vector3 local = press.localPoint;
+    const float dt = press.dt;
     for (int i = 0; i < s.count; ++i) {
         const Vector3 position = At(s.position, i);
         const Vector3 d = position - local;
@@ -79,19 +80,19 @@ void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, flo
     StepScalar(state, meshOut, bounceSpeed, damp, dt);
 }
 
-void JellyPressVertices(const JellyState& state, const JellyPress& press, float dt) noexcept {
-    if (state.count <= 0) return;
+namespace {
+
+// The loop constants of one press; false when it must take the plain path (a non-finite
+// `follow` that the test could let through).
+bool Prepare(const JellyPress& press, detail::JellyPressConstants& c) {
     // |F| < maxFollow can only hold for maxFollow > 0 (|F| is >= 0 or NaN).
     const bool followCanPass = press.maxFollow > 0.0f;
-    const Isa isa = ActiveIsa();
-    if (isa == Isa::Scalar || (followCanPass && !std::isfinite(press.follow))) return PressScalar(state, press, dt);
-
-    detail::JellyPressConstants c;
+    if (followCanPass && !std::isfinite(press.follow)) return false;
     c.point = press.localPoint;
     c.pressure = press.pressure;
     c.sum = press.sum;
     c.aoe = press.aoe;
-    c.dt = dt;
+    c.dt = press.dt;
     c.elevationXY = 0.0f * press.targetElevation;
     c.elevationZ = 1.0f * press.targetElevation;
     c.pow = detail::PowKindFor(press.aoe);
@@ -101,13 +102,23 @@ void JellyPressVertices(const JellyState& state, const JellyPress& press, float 
         c.followZ = 0.0f * press.follow;
         c.followBound = SqrtLessThreshold(press.maxFollow);
     }
+    return true;
+}
+
+}  // namespace
+
+void JellyPressVertices(const JellyState& state, const JellyPress& press) noexcept {
+    if (state.count <= 0) return;
+    detail::JellyPressConstants c;
+    const Isa isa = ActiveIsa();
+    if (isa == Isa::Scalar || !Prepare(press, c)) return PressScalar(state, press);
 #if defined(SQUISH_KERNELS_X86)
     if (isa == Isa::Avx2)
         detail::avx2::JellyPress(state, c);
     else
         detail::sse2::JellyPress(state, c);
 #else
-    PressScalar(state, press, dt);
+    PressScalar(state, press);
 #endif
 }
 

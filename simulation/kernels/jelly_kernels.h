@@ -14,7 +14,8 @@
 
 namespace squish::kernels {
 
-// One press, with its point already brought into the mesh's local frame.
+// One press, with its point already brought into the mesh's local frame and the frame time it
+// was made at.
 struct JellyPress {
     Vector3 localPoint;
     float pressure = 0.0f;
@@ -23,6 +24,7 @@ struct JellyPress {
     float maxFollow = 0.0f;
     float aoe = 0.0f;
     float sum = 0.0f;
+    float dt = 0.0f;  // s
 };
 
 // The vertex state of a jelly body: `count` vertices in columns.
@@ -42,7 +44,7 @@ void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, flo
 //   d = position - p; r = |d|; f = pressure / (powf(r, aoe) + sum)  (powf: see PressPower);
 //   velocity += d * (f * dt) + ((0, 0, 1) * targetElevation) * f;
 //   F = ((D.x, D.y, 0) * follow) / r with D = position - rest; if |F| < maxFollow: velocity += F.
-void JellyPressVertices(const JellyState& state, const JellyPress& press, float dt) noexcept;
+void JellyPressVertices(const JellyState& state, const JellyPress& press) noexcept;
 
 // For bound > 0: the float t such that, for every float s >= 0 and for NaN,
 //   std::sqrt(s) < bound  <=>  s < t.

@@ -130,8 +130,7 @@ inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, 
 //   * |F| < maxFollow  <=>  s < followBound (SqrtLessThreshold): no square root.
 // =============================================================================================
 template <class P, PowKind kPow, bool kFollow>
-inline void JellyPressBlock(const JellyState& s, int i, const JellyPressConstants& c) {
-    const P cx = P::Load(s.position.x + i), cy = P::Load(s.position.y + i), cz = P::Load(s.position.z + i);
+inline void PressLanes(const JellyPressConstants& c, P cx, P cy, P cz, P rx, P ry, P& vx, P& vy, P& vz) {
     const P dx = cx - P::Set(c.point.x);
     const P dy = cy - P::Set(c.point.y);
     const P dz = cz - P::Set(c.point.z);
@@ -140,19 +139,27 @@ inline void JellyPressBlock(const JellyState& s, int i, const JellyPressConstant
     const P f = P::Set(c.pressure) / (power + P::Set(c.sum));
     const P g = f * P::Set(c.dt);
     const P exy = P::Set(c.elevationXY) * f;
-    P vx = P::Load(s.velocity.x + i), vy = P::Load(s.velocity.y + i), vz = P::Load(s.velocity.z + i);
     vx = vx + (dx * g + exy);
     vy = vy + (dy * g + exy);
     vz = vz + (dz * g + P::Set(c.elevationZ) * f);
     if constexpr (kFollow) {
         const P follow = P::Set(c.follow);
-        const P fx = ((cx - P::Load(s.rest.x + i)) * follow) / r;
-        const P fy = ((cy - P::Load(s.rest.y + i)) * follow) / r;
+        const P fx = ((cx - rx) * follow) / r;
+        const P fy = ((cy - ry) * follow) / r;
         const P pass = Less(fx * fx + fy * fy, P::Set(c.followBound));
         vx = Select(pass, vx + fx, vx);
         vy = Select(pass, vy + fy, vy);
         vz = Select(pass, vz + P::Set(c.followZ), vz);
     }
+}
+
+template <class P, PowKind kPow, bool kFollow>
+inline void JellyPressBlock(const JellyState& s, int i, const JellyPressConstants& c) {
+    const P cx = P::Load(s.position.x + i), cy = P::Load(s.position.y + i), cz = P::Load(s.position.z + i);
+    const P rx = kFollow ? P::Load(s.rest.x + i) : P::Zero();
+    const P ry = kFollow ? P::Load(s.rest.y + i) : P::Zero();
+    P vx = P::Load(s.velocity.x + i), vy = P::Load(s.velocity.y + i), vz = P::Load(s.velocity.z + i);
+    PressLanes<P, kPow, kFollow>(c, cx, cy, cz, rx, ry, vx, vy, vz);
     P::Store(s.velocity.x + i, vx);
     P::Store(s.velocity.y + i, vy);
     P::Store(s.velocity.z + i, vz);

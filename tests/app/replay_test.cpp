@@ -193,5 +193,38 @@ TEST_F(ReplayTest, TheProgramRefusesAnUnknownSceneWithCodeTwo) {
     EXPECT_EQ(RunApp(missing, out, err), 1);
 }
 
+TEST_F(ReplayTest, TheHeadlessDemoSaysWhatRan) {
+    engine->SetBuildScenes(BuildScenes());
+    engine->LoadSceneNow(0);
+    FrameDriver driver(*engine);
+    std::ostringstream out;
+    RunHeadlessDemo(*engine, driver, 3, out);
+    const std::string said = out.str();
+    EXPECT_NE(said.find("ran 3 frames"), std::string::npos) << said;
+    EXPECT_NE(said.find("now in scene SampleScene"), std::string::npos) << "the start-up scene moved on";
+    EXPECT_NE(said.find("Slime at"), std::string::npos);
+    EXPECT_NE(said.find("40346 vertices"), std::string::npos);
+}
+
+// The window loop itself, on SDL's offscreen video driver: a limited run plays its frames and
+// quits cleanly; an endless one refuses, since nobody could see or close its window.
+TEST_F(ReplayTest, TheWindowLoopRunsWithoutADisplayOnlyForAFewFrames) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AppOptions o;
+    o.scene = "SampleScene";
+    o.dataDir = data.path();
+    o.frames = 4;
+    o.width = 160;
+    o.height = 90;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunApp(o, out, err), 0) << err.str();
+    o.frames = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApp(o, out, err), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace squish

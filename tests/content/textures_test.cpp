@@ -82,7 +82,8 @@ TEST(StudioCubemap, TexelDirectionsPointIntoTheirFace) {
                 const Vector3 d = CubemapTexelDirection(static_cast<CubemapFace>(f), x, y, kSize);
                 ASSERT_NEAR(d.Magnitude(), 1.0f, 1e-5f);
                 for (int other = 0; other < 3; ++other) {
-                    if (other != axis) ASSERT_GT(std::fabs(d[axis]), std::fabs(d[other])) << "face " << f;
+                    if (other == axis) continue;
+                    ASSERT_GT(std::fabs(d[axis]), std::fabs(d[other])) << "face " << f;
                 }
                 ASSERT_GT(d[axis] * sign, 0.0f) << "face " << f;
             }

@@ -43,6 +43,18 @@ float MeanDifference(const RgbaImage& a, const RgbaImage& b, Window w) {
     return n ? static_cast<float>(sum / (3.0 * n)) : 0.0f;  // 0..255 per channel
 }
 
+// Pixels of the window where some channel moved by more than `levels` (of 255).
+int ChangedPixels(const RgbaImage& a, const RgbaImage& b, Window w, int levels = 12) {
+    int count = 0;
+    for (int y = std::max(w.y0, 0); y < std::min(w.y1, a.height); ++y)
+        for (int x = std::max(w.x0, 0); x < std::min(w.x1, a.width); ++x) {
+            const std::uint8_t* p = a.At(x, y);
+            const std::uint8_t* q = b.At(x, y);
+            count += std::abs(p[0] - q[0]) > levels || std::abs(p[1] - q[1]) > levels || std::abs(p[2] - q[2]) > levels;
+        }
+    return count;
+}
+
 int NearWhite(const RgbaImage& image, Window w) {
     int count = 0;
     for (int y = std::max(w.y0, 0); y < std::min(w.y1, image.height); ++y)
@@ -145,8 +157,6 @@ TEST_F(RenderTest, ARecordedPressDentsTheSlimeUnderTheFinger) {
 
     const float near = MeanDifference(before, after, Around(finger, 24));
     const float far = MeanDifference(before, after, Around(ImagePoint(world - Vector3{1.15f, 0.25f, 0.0f}), 24));
-    RecordProperty("near", std::to_string(near));
-    RecordProperty("far", std::to_string(far));
     EXPECT_GT(near, 6.0f) << "the dent shows under the finger";
     EXPECT_LT(far, near / 4.0f) << "and not on the other side of the slime";
     EXPECT_LT(MeanDifference(before, after, {0, 0, 60, 60}), 0.5f) << "the backdrop stays";
@@ -173,12 +183,11 @@ TEST_F(RenderTest, TheRippleSlimeShowsAWakeAfterADrag) {
     Replay(drag);
     const RgbaImage after = Frame();
 
-    const float onPath = MeanDifference(before, after, Around(ImagePoint(Lerp(from, to, 0.8f)), 18));
-    const float acrossPool = MeanDifference(before, after, Around(ImagePoint(pool + Vector3{0.6f, 0.0f, 0.5f}), 18));
-    RecordProperty("onPath", std::to_string(onPath));
-    RecordProperty("acrossPool", std::to_string(acrossPool));
-    EXPECT_GT(onPath, 3.0f) << "a wake behind the pointer";
-    EXPECT_LT(acrossPool, onPath / 3.0f) << "the far side of the pool is calm";
+    // The wake is a narrow groove: count the pixels it clearly changed around the path.
+    const int onPath = ChangedPixels(before, after, Around(ImagePoint(Lerp(from, to, 0.8f)), 18));
+    const int acrossPool = ChangedPixels(before, after, Around(ImagePoint(pool + Vector3{0.6f, 0.0f, 0.5f}), 18));
+    EXPECT_GT(onPath, 60) << "a wake behind the pointer";
+    EXPECT_LT(acrossPool, 5) << "the far side of the pool is calm";
 }
 
 TEST_F(RenderTest, MeshesUploadOncePerChange) {
@@ -228,7 +237,51 @@ TEST_F(RenderTest, TheInterfaceDrawsOverTheScene) {
     const RgbaImage without = Frame();
     // The volume bar sits at the bottom centre, the hint at the top centre.
     EXPECT_GT(MeanDifference(with, without, {kWidth / 2 - 100, kHeight - 40, kWidth / 2 + 100, kHeight - 15}), 10.0f);
-    if (renderer_->font()) EXPECT_GT(NearWhite(with, {kWidth / 2 - 80, 15, kWidth / 2 + 80, 45}), 20);
+    if (renderer_->font()) {
+        EXPECT_GT(NearWhite(with, {kWidth / 2 - 80, 15, kWidth / 2 + 80, 45}), 20) << "the hint's white letters";
+    }
+}
+
+TEST_F(RenderTest, SpritesAndParticlesDrawWhereTheyAre) {
+    Build([&](Engine& e) {
+        GameObject& cam = e.CreateObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform().localPosition = {0, 0, -10};
+        Camera& camera = cam.AddComponent<Camera>();
+        camera.clearFlags = CameraClearFlags::SolidColor;
+        camera.backgroundColor = Color::Black();
+        auto texture = std::make_shared<Texture2D>(8, 8);
+        std::vector<Color> red(64, Color{1, 0, 0, 1});
+        texture->SetPixels(red);
+        texture->Apply();
+        GameObject& sprite = e.CreateObject("Sprite");
+        sprite.transform().localPosition = {-3, 0, 0};
+        sprite.AddComponent<SpriteRenderer>().sprite = Sprite::Create(texture, Rect{0, 0, 8, 8}, {0.5f, 0.5f}, 4.0f);
+        GameObject& sparks = e.CreateObject("Sparks");
+        sparks.transform().localPosition = {3, 0, 0};
+        ParticleSystem& ps = sparks.AddComponent<ParticleSystem>();
+        ps.playOnAwake = false;
+        ps.startSpeed = 0.0f;
+        ps.startSize = 1.5f;
+        ps.shapeRadius = 0.0f;
+        ps.startColor = {0, 1, 0, 1};
+        ps.rateOverTime = 0.0f;
+        ps.Emit(3);
+    });
+    Step(1);
+    const RgbaImage image = Frame();
+    auto at = [&](Vector3 world) {
+        const Vector2 p = ImagePoint(world);
+        return image.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const std::uint8_t* sprite = at({-3, 0, 0});
+    EXPECT_GT(sprite[0], 200);
+    EXPECT_LT(sprite[1], 40);
+    const std::uint8_t* particle = at({3, 0, 0});
+    EXPECT_GT(particle[1], 100) << "a soft green dot";
+    EXPECT_LT(particle[0], 40);
+    const std::uint8_t* between = at({0, 0, 0});
+    EXPECT_LT(between[0] + between[1] + between[2], 10);
 }
 
 // The same scene through a GLES 3.0 context: the shaders' GLSL ES path.

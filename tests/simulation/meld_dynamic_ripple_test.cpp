@@ -102,11 +102,17 @@ TEST_F(RippleTest, DragLeavesAnUnbrokenLineOfWakes) {
     EXPECT_EQ(Input(ripple, 33, 15), 0.0f);
     // Held still: the wake is written again every frame (a line of length 0 is one wake), so it
     // does not fade away.
+    // (Elsewhere the input decays by inputdamp every step.)
     Step();
-    std::vector<float> held = ripple.input;
+    auto around = [&] {
+        return std::vector<float>{Input(ripple, 29, 14), Input(ripple, 30, 14), Input(ripple, 29, 15),
+                                  Input(ripple, 30, 15)};
+    };
+    const std::vector<float> held = around();
     Step(10);
-    EXPECT_EQ(FirstBitDifference(ripple.input, held), -1);
-    EXPECT_LT(std::min({Input(ripple, 29, 14), Input(ripple, 30, 14), Input(ripple, 29, 15), Input(ripple, 30, 15)}), 0.0f);
+    EXPECT_EQ(FirstBitDifference(around(), held), -1);
+    EXPECT_LT(*std::min_element(held.begin(), held.end()), 0.0f);
+    EXPECT_LT(std::fabs(Input(ripple, 10, 15)), std::fabs(held[0]) * 0.95f) << "the old part of the line fades";
 }
 
 TEST_F(RippleTest, PressAfterAReleaseStartsANewLine) {

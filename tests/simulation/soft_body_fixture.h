@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@
 #include "simulation/mesh_deformer.h"
 #include "slimes/create_slimes.h"
 #include "tests/support/harness.h"
+
+namespace squish::kernels {
+// Test names and failure messages show the flavour by name.
+inline void PrintTo(Isa isa, std::ostream* os) { *os << IsaName(isa); }
+}  // namespace squish::kernels
 
 namespace squish::test {
 
