@@ -88,6 +88,14 @@ TEST_F(RippleTest, FirstFrameBuildsTheGridAndLeavesTheMeshAlone) {
         shown = ripple.buffer2;
     }
     EXPECT_GT(Largest(ripple.buffer2), 0.01f);
+    // Map of a single point agrees with the displacement (the pivot is the mesh's own frame);
+    // a negative index maps without displacement.
+    for (size_t i = 0; i < host->verts.size(); i += 41) {
+        const Vector3 mapped = ripple.Map(static_cast<int>(i), host->verts[i]);
+        EXPECT_NEAR(mapped.y, mesh->vertices[i].y, 1e-6f) << i;
+        EXPECT_NEAR(mapped.x, host->verts[i].x, 1e-6f) << i;
+        EXPECT_NEAR(ripple.Map(-1, host->verts[i]).y, host->verts[i].y, 1e-6f) << i;
+    }
 }
 
 TEST_F(RippleTest, DragLeavesAnUnbrokenLineOfWakes) {
