@@ -3,11 +3,26 @@
 #include <cassert>
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace squish {
 
 namespace {
+
+// A finished mesh: the arrays, then bounds, normals and tangents derived from them.
+std::shared_ptr<Mesh> AssembleMesh(std::string name, std::span<const Vector3> positions,
+                                   std::span<const Vector2> uv, std::span<const int> triangles) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = std::move(name);
+    mesh->SetVertices(positions);
+    mesh->SetUVs(uv);
+    mesh->SetTriangles(triangles);
+    mesh->RecalculateBounds();
+    mesh->RecalculateNormals();
+    mesh->RecalculateTangents();
+    return mesh;
+}
 
 // Smooth value noise on a lattice, for the blob's bulges (deterministic, no library).
 struct LatticeNoise {
@@ -120,15 +135,7 @@ std::shared_ptr<Mesh> FinishRound(std::string name, std::vector<Vector3> positio
     std::vector<Vector2> uv(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
         uv[i] = {positions[i].x / (2.0f * radius) + 0.5f, positions[i].y / (2.0f * radius) + 0.5f};
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = std::move(name);
-    mesh->SetVertices(positions);
-    mesh->SetUVs(uv);
-    mesh->SetTriangles(triangles);
-    mesh->RecalculateBounds();
-    mesh->RecalculateNormals();
-    mesh->RecalculateTangents();
-    return mesh;
+    return AssembleMesh(std::move(name), positions, uv, triangles);
 }
 
 }  // namespace
@@ -206,15 +213,7 @@ std::shared_ptr<Mesh> FlatGrid(const char* name, int cols, int rows, float width
             // Seen from above (+y) with x right and z away, a -> c -> d runs clockwise.
             triangles.insert(triangles.end(), {a, c, d, a, d, b});
         }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = name;
-    mesh->SetVertices(positions);
-    mesh->SetUVs(uv);
-    mesh->SetTriangles(triangles);
-    mesh->RecalculateBounds();
-    mesh->RecalculateNormals();
-    mesh->RecalculateTangents();
-    return mesh;
+    return AssembleMesh(name, positions, uv, triangles);
 }
 
 }  // namespace
@@ -257,15 +256,7 @@ std::shared_ptr<Mesh> MakeTorusMesh(float radius, float tube, int segments, int 
         const Vector3 ring = Vector3{centroid.x, 0.0f, centroid.z}.Normalized() * radius;
         if (Dot(Cross(p1 - p0, p2 - p0), centroid - ring) < 0.0f) std::swap(triangles[t + 1], triangles[t + 2]);
     }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = "Torus";
-    mesh->SetVertices(positions);
-    mesh->SetUVs(uv);
-    mesh->SetTriangles(triangles);
-    mesh->RecalculateBounds();
-    mesh->RecalculateNormals();
-    mesh->RecalculateTangents();
-    return mesh;
+    return AssembleMesh("Torus", positions, uv, triangles);
 }
 
 std::shared_ptr<Mesh> MakeQuadMesh(float width, float height) {
@@ -274,15 +265,7 @@ std::shared_ptr<Mesh> MakeQuadMesh(float width, float height) {
     const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     // Seen from -z (x right, y up), 0 -> 3 -> 2 runs clockwise.
     const int triangles[6] = {0, 3, 2, 0, 2, 1};
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = "Quad";
-    mesh->SetVertices(positions);
-    mesh->SetUVs(uv);
-    mesh->SetTriangles(triangles);
-    mesh->RecalculateBounds();
-    mesh->RecalculateNormals();
-    mesh->RecalculateTangents();
-    return mesh;
+    return AssembleMesh("Quad", positions, uv, triangles);
 }
 
 }  // namespace squish
