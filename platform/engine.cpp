@@ -274,6 +274,19 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
+GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+    CreationBatch batch(*this);
+    return prefab(*this, parent);
+}
+
+GameObject& Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+    CreationBatch batch(*this);
+    GameObject& root = prefab(*this, parent);
+    root.transform().localPosition = position;
+    root.transform().localRotation = rotation;
+    return root;
+}
+
 void Engine::Register(Component& c) {
     order_.push_back(&c);
     if (c.owner_->activeInHierarchy()) Activate(c);

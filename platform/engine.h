@@ -383,6 +383,11 @@ public:
     virtual void Forget(Component&) {}
 };
 
+// A template of objects: makes one copy (an object with its children and components, fields set)
+// under `parent` and returns its root. Instantiate runs it as a CreationBatch, so the copy's
+// creation steps see the template's field values.
+using Prefab = std::function<GameObject&(Engine&, Transform* parent)>;
+
 struct SceneEntry {
     std::string name;
     std::function<void(Engine&)> build;  // creates the scene's objects with their field values
@@ -439,6 +444,11 @@ public:
 
     // ---- objects
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // A new copy of `prefab` under `parent`; its creation steps have run when this returns (if it
+    // is active). The second form places the copy's root first (local to `parent`).
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
     // Marks for removal at the end of the frame, with its children and components.
     void Destroy(GameObject& object);
     void Destroy(Component& component);

@@ -423,3 +423,60 @@ TEST(EngineDataFolder, WithoutAFolderAFreshOneIsUsedAndRemoved) {
 
 }  // namespace
 }  // namespace squish
+
+namespace squish {
+namespace {
+
+// Notes the field value its creation step saw.
+class Bubble : public Component {
+public:
+    float speed = 0.0f;
+    float speedAtCreation = -1.0f;
+    Vector3 positionAtCreation;
+    void Awake() override {
+        speedAtCreation = speed;
+        positionAtCreation = transform().localPosition;
+    }
+};
+
+class Templates : public test::EngineTest {
+protected:
+    // A bubble with a highlight child, as a template.
+    Prefab bubble = [](Engine& e, Transform* parent) -> GameObject& {
+        GameObject& root = e.CreateObject("Bubble", parent);
+        root.AddComponent<Bubble>().speed = 2.5f;
+        e.CreateObject("Highlight", &root.transform());
+        return root;
+    };
+};
+
+TEST_F(Templates, CopiesAreCreatedWithTheTemplatesFieldsAndPlacedFirst) {
+    GameObject& holder = engine->CreateObject("Holder");
+    GameObject& a = engine->Instantiate(bubble, {1, 2, 0}, Quaternion::Identity(), &holder.transform());
+    GameObject& b = engine->Instantiate(bubble, &holder.transform());
+    Bubble* first = a.GetComponent<Bubble>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->speedAtCreation, 2.5f) << "creation steps see the template's values";
+    EXPECT_EQ(first->positionAtCreation, (Vector3{1, 2, 0})) << "placed before its creation step";
+    EXPECT_EQ(holder.transform().childCount(), 2);
+    EXPECT_NE(a.transform().Find("Highlight"), nullptr) << "the copy has the template's children";
+
+    first->speed = 9.0f;
+    EXPECT_EQ(b.GetComponent<Bubble>()->speed, 2.5f) << "copies are independent";
+    engine->Destroy(a);
+    Step();
+    EXPECT_EQ(holder.transform().childCount(), 1);
+    EXPECT_NE(b.transform().Find("Highlight"), nullptr);
+}
+
+TEST_F(Templates, ACopyUnderAnInactiveParentIsCreatedOnActivation) {
+    GameObject& shelf = engine->CreateObject("Shelf");
+    shelf.SetActive(false);
+    Bubble* copy = engine->Instantiate(bubble, &shelf.transform()).GetComponent<Bubble>();
+    EXPECT_EQ(copy->speedAtCreation, -1.0f);
+    shelf.SetActive(true);
+    EXPECT_EQ(copy->speedAtCreation, 2.5f);
+}
+
+}  // namespace
+}  // namespace squish
