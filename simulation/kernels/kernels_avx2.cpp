@@ -33,31 +33,7 @@ namespace squish::kernels::detail::avx2 {
 using Pack = ::squish::kernels::avx2::F8;
 namespace loops = ::squish::kernels::avx2;
 
-void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept {
-    loops::JellyStepLoop<Pack>(s, meshOut, bounceSpeed, damp, dt);
-}
-
-void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept { loops::JellyPressDispatch<Pack>(s, c); }
-
-void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale) noexcept {
-    loops::DeformerStepLoop<Pack>(s, springForce, damp, dt, dtOverScale);
-}
-
-void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept {
-    loops::DeformerPressLoop<Pack>(s, c);
-}
-
-void RippleStep(const float* source, float* dest, float* input, const float* blockers,
-                const RippleConstants& c) noexcept {
-    if (blockers)
-        loops::RippleStepLoop<Pack, true>(source, dest, input, blockers, c);
-    else
-        loops::RippleStepLoop<Pack, false>(source, dest, input, nullptr, c);
-}
-
-void PressPowers(const float* r, float* out, int count, float aoe) noexcept {
-    loops::PressPowersLoop<Pack>(r, out, count, aoe);
-}
+#include "simulation/kernels/kernel_flavour.inc"
 
 }  // namespace squish::kernels::detail::avx2
 
