@@ -2,12 +2,15 @@
 // count, ripple planes of a chosen grid.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "content/meshes.h"
 #include "platform/engine.h"
+#include "platform/mesh.h"
 #include "platform/render.h"
 
 namespace squish::bench {
@@ -28,6 +31,14 @@ inline GameObject& MakeSlimeObject(Engine& engine, const std::shared_ptr<Mesh>& 
     object.transform().localScale = {1.1f, 0.9f, 1.0f};
     object.AddComponent<MeshFilter>().sharedMesh = mesh;
     return object;
+}
+
+// The share of the mesh's normal and tangent work its vector loops take, as counters "runTris"
+// and "runVerts" (fractions of the triangles and vertices).
+inline void ReportShadingCoverage(benchmark::State& state, const Mesh& mesh) {
+    const MeshShading::Coverage c = mesh.shadingCoverage();
+    state.counters["runTris"] = c.triangles > 0 ? static_cast<double>(c.trianglesInRuns) / c.triangles : 0.0;
+    state.counters["runVerts"] = c.vertices > 0 ? static_cast<double>(c.verticesInRuns) / c.vertices : 0.0;
 }
 
 // Press points in world space on the front of a slime, one per finger.

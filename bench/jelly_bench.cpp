@@ -10,7 +10,7 @@
 
 #include "simulation/jellyfier.h"
 #include "simulation/kernels/jelly_kernels.h"
-#include "simulation/kernels/kernel_isa.h"
+#include "platform/kernels/kernel_isa.h"
 
 namespace squish::bench {
 namespace {
@@ -80,6 +80,7 @@ void BM_JellyStep(benchmark::State& state) {
     }
     allocations.Report(state);
     state.counters["vertices"] = static_cast<double>(scene.jelly->jellyVertices.size());
+    ReportShadingCoverage(state, *scene.object->GetComponent<MeshFilter>()->sharedMesh);
 }
 
 void BM_JellyStepReference(benchmark::State& state) {

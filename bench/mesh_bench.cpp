@@ -81,7 +81,10 @@ void BM_MeshRecalculateTangentsReference(benchmark::State& state) {
 }
 void BM_MeshNormalsAndTangentsReference(benchmark::State& state) {
     reference::Scratch scratch;
-    RunMeshOp(state, [&](MeshScene& s) { reference::RecalculateNormalsAndTangents(*s.mesh, scratch); });
+    RunMeshOp(state, [&](MeshScene& s) {
+        reference::RecalculateNormals(*s.mesh, scratch);
+        reference::RecalculateTangents(*s.mesh, scratch);
+    });
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

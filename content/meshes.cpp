@@ -97,24 +97,33 @@ void BuildCubeSphere(int n, std::vector<Vector3>& directions, std::vector<int>& 
         {1, n, 0, 2}, {1, 0, 2, 0},  // +y, -y
         {2, n, 1, 0}, {2, 0, 0, 1},  // +z, -z
     };
+    const auto lattice = [](const Face& f, int a, int b, int p[3]) {
+        p[f.fixedAxis] = f.fixedValue;
+        p[f.axisA] = a;
+        p[f.axisB] = b;
+    };
     for (const Face& f : faces) {
+        // The face's own vertices first, row by row, so that each row of quads names
+        // consecutive vertices (edges shared with an earlier face already exist).
+        for (int a = 0; a <= n; ++a)
+            for (int b = 0; b <= n; ++b) {
+                int p[3];
+                lattice(f, a, b, p);
+                vertexAt(p[0], p[1], p[2]);
+            }
+        // Every quad split along the same diagonal: a row of quads is then a run of like
+        // triangles over consecutive vertices, which the mesh's normal and tangent loops take
+        // many at a time (platform/mesh_shading.h).
         for (int a = 0; a < n; ++a)
             for (int b = 0; b < n; ++b) {
                 int corner[4];
                 const int da[4] = {0, 1, 1, 0}, db[4] = {0, 0, 1, 1};
                 for (int c = 0; c < 4; ++c) {
                     int p[3];
-                    p[f.fixedAxis] = f.fixedValue;
-                    p[f.axisA] = a + da[c];
-                    p[f.axisB] = b + db[c];
+                    lattice(f, a + da[c], b + db[c], p);
                     corner[c] = vertexAt(p[0], p[1], p[2]);
                 }
-                // Split along the diagonal that alternates with the cell, for a symmetric mesh.
-                if (((a + b) & 1) == 0) {
-                    triangles.insert(triangles.end(), {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
-                } else {
-                    triangles.insert(triangles.end(), {corner[0], corner[1], corner[3], corner[1], corner[2], corner[3]});
-                }
+                triangles.insert(triangles.end(), {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
             }
     }
 }

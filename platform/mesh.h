@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/geometry.h"
 #include "platform/math.h"
+#include "platform/mesh_shading.h"
 
 namespace squish {
 
@@ -33,7 +34,15 @@ public:
 
     // Bumped by every operation below. After writing a field directly, call MarkChanged().
     [[nodiscard]] std::uint64_t version() const { return version_; }
-    void MarkChanged() { ++version_; }
+    // Also drops what the normal and tangent recomputation keeps about `triangles` (it cannot
+    // know which field was written), so the next one rebuilds it.
+    void MarkChanged() {
+        ++version_;
+        ++topologyVersion_;
+    }
+    // Bumped by SetTriangles(), Clear() and MarkChanged(), not by the per-frame work
+    // (SetVertices() and the recomputations): the triangles the recomputation last saw.
+    [[nodiscard]] std::uint64_t topologyVersion() const { return topologyVersion_; }
 
     [[nodiscard]] int vertexCount() const { return static_cast<int>(vertices.size()); }
     [[nodiscard]] int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
@@ -61,21 +70,22 @@ public:
     // RecalculateNormals() then RecalculateTangents() in one walk over the triangles: the same
     // results, bit for bit, in less time (what a per-frame deformer wants).
     void RecalculateNormalsAndTangents();
+    // Normals and tangents are defined by the plain walk over the triangles in order (see
+    // mesh_shading.h); a table of the triangles is built on the first call and kept until the
+    // triangles change, so later frames allocate nothing. Triangles naming a vertex that does
+    // not exist add nothing (logged once).
+
+    // How much of the last recomputation's table the vector loops cover.
+    [[nodiscard]] MeshShading::Coverage shadingCoverage() const { return shading_.coverage(); }
 
     // A deep copy (scratch not included), with the same name and a fresh version.
     [[nodiscard]] std::shared_ptr<Mesh> Clone() const;
 
 private:
-    // Sums face normals and/or uv directions per vertex into the scratch below, in triangle order.
-    void AccumulateFaces(bool wantNormals, bool wantTangents);
-    void FinishNormals();   // normals from normalSum_
-    void FinishTangents();  // tangents from tangentSum_ and normals
+    void BumpVersion() { ++version_; }
     std::uint64_t version_ = 1;
-    // Scratch kept between calls (so a frame allocates nothing): per-vertex sums in records of
-    // four floats (x, y, z, unused), so vector loads and stores of one vertex never overlap
-    // another. Tangents keep the u and the v sum of a vertex side by side.
-    std::vector<float> normalSum_;
-    std::vector<float> tangentSum_;
+    std::uint64_t topologyVersion_ = 1;
+    MeshShading shading_;  // kept between calls (not copied by Clone())
 };
 
 // Holds the mesh an object draws and collides with.

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/mesh.h"
+#include "bench/reference/mesh_reference.h"
 
 namespace squish::reference {
 
@@ -21,6 +22,7 @@ public:
     std::vector<Vector3> originalVertices;
     std::vector<Vector3> displacedVertices;
     std::vector<Vector3> vertexVelocities;
+    Scratch meshScratch;  // the plain normal sums
 
     void Start(Mesh& mesh) {
         deformingMesh = &mesh;
@@ -50,7 +52,7 @@ public:
     void Update(const Transform& transform, bool mouseDown, float dt) {
         StepVertices(transform.localScale.x, mouseDown, dt);
         deformingMesh->SetVertices(displacedVertices);
-        deformingMesh->RecalculateNormals();
+        RecalculateNormals(*deformingMesh, meshScratch);
     }
 
     void AddForceToVertex(int i, Vector3 point, float force, float dt) {

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/mesh.h"
+#include "bench/reference/mesh_reference.h"
 
 namespace squish::reference {
 
@@ -56,6 +57,7 @@ public:
     Mesh* mesh = nullptr;
     std::vector<JellyVertex> jellyVertices;
     std::vector<Vector3> currentMeshVertices;
+    Scratch meshScratch;  // the plain normal and tangent sums
 
     void GetVertices(Mesh& target) {
         mesh = &target;
@@ -86,8 +88,8 @@ public:
         StepVertices(dt);
         mesh->SetVertices(currentMeshVertices);
         mesh->RecalculateBounds();
-        mesh->RecalculateNormals();
-        mesh->RecalculateTangents();
+        RecalculateNormals(*mesh, meshScratch);
+        RecalculateTangents(*mesh, meshScratch);
     }
 
     void ApplyPressureToPoint(const Transform& transform, Vector3 _point, float _pressure, float _targetElevation,

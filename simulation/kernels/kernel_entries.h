@@ -5,15 +5,11 @@
 
 #include <cmath>  // also defines __GLIBC__ where the C library is glibc
 
+#include "platform/kernels/kernel_isa.h"  // SQUISH_KERNELS_X86
 #include "platform/math.h"
 #include "simulation/kernels/deformer_kernels.h"
 #include "simulation/kernels/jelly_kernels.h"
 
-// The SSE2 and AVX2 flavours exist on x86-64 with GCC or clang; elsewhere (the web build) only
-// the portable loops do.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define SQUISH_KERNELS_X86 1
-#endif
 
 // The r and r * r shortcuts of press_power.h are proven against glibc's powf only.
 #if defined(__GLIBC__)

@@ -23,7 +23,7 @@
 
 #define SQUISH_KERNEL_TARGET avx2
 #define SQUISH_KERNEL_WITH_AVX2 1
-#include "simulation/kernels/simd_pack.h"
+#include "platform/kernels/simd_pack.h"
 #include "simulation/kernels/kernel_loops.h"
 #undef SQUISH_KERNEL_WITH_AVX2
 #undef SQUISH_KERNEL_TARGET

@@ -8,7 +8,7 @@
 #include "platform/math.h"
 
 #define SQUISH_KERNEL_TARGET sse2
-#include "simulation/kernels/simd_pack.h"
+#include "platform/kernels/simd_pack.h"
 #include "simulation/kernels/kernel_loops.h"
 #undef SQUISH_KERNEL_TARGET
 

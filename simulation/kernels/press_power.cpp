@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "simulation/kernels/kernel_entries.h"
-#include "simulation/kernels/kernel_isa.h"
+#include "platform/kernels/kernel_isa.h"
 
 namespace squish::kernels {
 

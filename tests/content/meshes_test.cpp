@@ -47,6 +47,18 @@ TEST(SlimeMeshes, DetailsGiveTheAdvertisedVertexCounts) {
     }
 }
 
+// The slime meshes are laid out row by row so that the mesh's normal and tangent loops take
+// them as vectors: losing that layout would not show as a wrong picture, only a slow frame.
+TEST(SlimeMeshes, SphereRowsRunAsVectorsInTheNormalAndTangentLoops) {
+    for (int n : {SegmentsFor(MeshDetail::Low), SegmentsFor(MeshDetail::High)}) {
+        auto mesh = MakeSphereMesh(n);
+        mesh->RecalculateNormalsAndTangents();
+        const MeshShading::Coverage c = mesh->shadingCoverage();
+        EXPECT_GT(c.trianglesInRuns, c.triangles * 9 / 10) << n << " segments";
+        EXPECT_GT(c.verticesInRuns, c.vertices * 85 / 100) << n << " segments";
+    }
+}
+
 TEST(SlimeMeshes, SphereIsClosedOutwardAndSmooth) {
     auto mesh = MakeSphereMesh(12, 0.5f);
     ExpectCompleteArrays(*mesh);

@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "bench/reference/mesh_reference.h"
+#include "platform/log.h"
 #include "platform/mesh.h"
 #include "tests/platform/test_meshes.h"
 #include "tests/support/harness.h"
+#include "tests/support/kernel_flavours.h"
 
 namespace squish {
 namespace {
@@ -17,55 +22,20 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-5f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-// The smooth normal written plainly: face normals summed in triangle order, then divided by
-// the sum's length.
+// The plain walk over the triangles (bench/reference/mesh_reference.h), on a copy.
 std::vector<Vector3> PlainNormals(const Mesh& mesh) {
-    std::vector<Vector3> sum(mesh.vertices.size());
-    for (size_t k = 0; k + 2 < mesh.triangles.size(); k += 3) {
-        const int a = mesh.triangles[k], b = mesh.triangles[k + 1], c = mesh.triangles[k + 2];
-        const Vector3 face = Cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
-        sum[a] = sum[a] + face;
-        sum[b] = sum[b] + face;
-        sum[c] = sum[c] + face;
-    }
-    for (Vector3& s : sum) {
-        const float len = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
-        s = len > 0.0f ? Vector3{s.x / len, s.y / len, s.z / len} : Vector3{};
-    }
-    return sum;
+    auto copy = mesh.Clone();
+    reference::Scratch scratch;
+    reference::RecalculateNormals(*copy, scratch);
+    return copy->normals;
 }
 
-// Tangents written plainly: u and v directions summed per vertex in triangle order, then
-// Gram-Schmidt against the normal and the handedness sign.
+// The plain tangents of `mesh` with its own normals.
 std::vector<Vector4> PlainTangents(const Mesh& mesh) {
-    const size_t n = mesh.vertices.size();
-    std::vector<Vector3> tan(n), bit(n);
-    for (size_t k = 0; k + 2 < mesh.triangles.size(); k += 3) {
-        const int a = mesh.triangles[k], b = mesh.triangles[k + 1], c = mesh.triangles[k + 2];
-        const Vector3 e1 = mesh.vertices[b] - mesh.vertices[a], e2 = mesh.vertices[c] - mesh.vertices[a];
-        const float s1 = mesh.uv[b].x - mesh.uv[a].x, s2 = mesh.uv[c].x - mesh.uv[a].x;
-        const float t1 = mesh.uv[b].y - mesh.uv[a].y, t2 = mesh.uv[c].y - mesh.uv[a].y;
-        const float det = s1 * t2 - s2 * t1;
-        if (det == 0.0f) continue;
-        const float r = 1.0f / det;
-        const Vector3 sdir = (e1 * t2 - e2 * t1) * r, tdir = (e2 * s1 - e1 * s2) * r;
-        for (int i : {a, b, c}) {
-            tan[i] = tan[i] + sdir;
-            bit[i] = bit[i] + tdir;
-        }
-    }
-    std::vector<Vector4> out(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Vector3 nn = mesh.normals[i];
-        const Vector3 o = tan[i] - nn * Dot(nn, tan[i]);
-        const float len = std::sqrt(o.x * o.x + o.y * o.y + o.z * o.z);
-        if (!(len > 0.0f)) {
-            out[i] = mesh.tangents[i];  // the fallback direction is checked elsewhere
-            continue;
-        }
-        out[i] = {o.x / len, o.y / len, o.z / len, Dot(Cross(nn, tan[i]), bit[i]) < 0.0f ? -1.0f : 1.0f};
-    }
-    return out;
+    auto copy = mesh.Clone();
+    reference::Scratch scratch;
+    reference::RecalculateTangents(*copy, scratch);
+    return copy->tangents;
 }
 
 template <class T>
@@ -346,15 +316,39 @@ std::shared_ptr<Mesh> ScrambledSphereWithDegenerates() {
     return mesh;
 }
 
+// A grid of quads (two triangles each, as the game's meshes are built), bent out of its plane,
+// with rows whose length leaves part of a vector step, and inside the runs: a patch of constant
+// uv (triangles with det 0, vertices with no usable u direction) and a NaN position.
+std::shared_ptr<Mesh> BentGridWithFlaws() {
+    constexpr int cols = 29, rows = 11, row = cols + 1;
+    auto mesh = std::make_shared<Mesh>();
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i) {
+            const float x = static_cast<float>(i) * 0.1f, y = static_cast<float>(j) * 0.13f;
+            mesh->vertices.push_back({x, y, 0.2f * std::sin(x * 3.0f) + 0.1f * y * y});
+            const bool flat = i >= 9 && i <= 20 && j >= 3 && j <= 6;
+            mesh->uv.push_back(flat ? Vector2{0.5f, 0.5f} : Vector2{x * 0.9f, y * 1.1f});
+        }
+    mesh->vertices[static_cast<size_t>(8 * row + 24)].y = std::nanf("");
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            const int a = j * row + i, b = a + row;
+            mesh->triangles.insert(mesh->triangles.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+    mesh->MarkChanged();
+    return mesh;
+}
+
 struct PlainCase {
     const char* name;
     std::shared_ptr<Mesh> (*make)();
 };
 
-class MeshMatchesPlain : public ::testing::TestWithParam<PlainCase> {};
+class MeshMatchesPlain : public ::testing::TestWithParam<std::tuple<PlainCase, kernels::Isa>> {};
 
 TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
-    auto fused = GetParam().make();
+    test::ScopedIsa flavour(std::get<1>(GetParam()));
+    auto fused = std::get<0>(GetParam()).make();
     auto separate = fused->Clone();
     for (int frame = 0; frame < 3; ++frame) {
         if (frame > 0) {
@@ -380,17 +374,73 @@ TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Meshes, MeshMatchesPlain,
-    ::testing::Values(PlainCase{"SphereOfManyChunks", [] { return JitteredSphere(40, 61); }},
-                      PlainCase{"ScrambledWithDegenerates", ScrambledSphereWithDegenerates},
-                      PlainCase{"QuadAndALooseVertex",
-                                [] {
-                                    auto quad = test::MakeQuad();
-                                    quad->vertices.push_back({5, 5, 5});
-                                    quad->uv.push_back({0.5f, 0.5f});
-                                    quad->MarkChanged();
-                                    return quad;
-                                }}),
-    [](const auto& param) { return std::string(param.param.name); });
+    ::testing::Combine(
+        ::testing::Values(PlainCase{"SphereOfManyRuns", [] { return JitteredSphere(40, 61); }},
+                          PlainCase{"BentGridWithFlaws", BentGridWithFlaws},
+                          PlainCase{"ScrambledWithDegenerates", ScrambledSphereWithDegenerates},
+                          PlainCase{"QuadAndALooseVertex",
+                                    [] {
+                                        auto quad = test::MakeQuad();
+                                        quad->vertices.push_back({5, 5, 5});
+                                        quad->uv.push_back({0.5f, 0.5f});
+                                        quad->MarkChanged();
+                                        return quad;
+                                    }}),
+        ::testing::ValuesIn(test::SupportedIsas())),
+    [](const auto& param) {
+        return std::string(std::get<0>(param.param).name) + "_" + std::string(kernels::IsaName(std::get<1>(param.param)));
+    });
+
+// The vector loops must actually carry a grid: a layout change that loses them shows here, not
+// only as a slower frame.
+TEST(MeshShadingRuns, GridsRunAsVectorsAndScrambledTrianglesDoNot) {
+    auto grid = BentGridWithFlaws();
+    grid->RecalculateNormals();
+    const MeshShading::Coverage c = grid->shadingCoverage();
+    EXPECT_EQ(c.triangles, grid->triangleCount());
+    EXPECT_EQ(c.trianglesInRuns, c.triangles);  // every row is a run of each kind of triangle
+    // Every row but its end vertices: interior rows, and the first and last row (degree 3).
+    EXPECT_EQ(c.verticesInRuns, (29 - 1) * (11 + 1));
+    auto scrambled = ScrambledSphereWithDegenerates();
+    scrambled->RecalculateNormals();
+    EXPECT_EQ(scrambled->shadingCoverage().trianglesInRuns, 0);
+}
+
+// The table of triangles is rebuilt when they change, including to another set of the same
+// size written in place.
+TEST(MeshShadingRuns, NewTrianglesOfTheSameCountAreUsed) {
+    auto mesh = BentGridWithFlaws();
+    mesh->RecalculateNormalsAndTangents();
+    std::vector<int> flipped = mesh->triangles;
+    for (size_t k = 0; k < flipped.size(); k += 3) std::swap(flipped[k + 1], flipped[k + 2]);
+    mesh->SetTriangles(flipped);
+    mesh->RecalculateNormalsAndTangents();
+    EXPECT_TRUE(SameBits(mesh->normals, PlainNormals(*mesh)));
+    EXPECT_TRUE(SameBits(mesh->tangents, PlainTangents(*mesh)));
+    for (size_t k = 0; k < flipped.size(); k += 3) std::swap(mesh->triangles[k], mesh->triangles[k + 1]);
+    mesh->MarkChanged();
+    mesh->RecalculateNormalsAndTangents();
+    EXPECT_TRUE(SameBits(mesh->normals, PlainNormals(*mesh)));
+    EXPECT_TRUE(SameBits(mesh->tangents, PlainTangents(*mesh)));
+}
+
+// A triangle naming a vertex that does not exist (written past SetTriangles' check) adds nothing
+// and is reported once, not on every frame.
+TEST(MeshShadingRuns, TrianglesOutsideTheVerticesAreLeftOutAndLoggedOnce) {
+    Log::Clear();
+    auto mesh = BentGridWithFlaws();
+    auto valid = mesh->Clone();
+    mesh->triangles.insert(mesh->triangles.end(), {0, 1, 100000, -1, 2, 3});
+    mesh->MarkChanged();
+    for (int frame = 0; frame < 3; ++frame) mesh->RecalculateNormalsAndTangents();
+    valid->RecalculateNormalsAndTangents();
+    EXPECT_TRUE(SameBits(mesh->normals, valid->normals));
+    EXPECT_TRUE(SameBits(mesh->tangents, valid->tangents));
+    EXPECT_EQ(mesh->shadingCoverage().skippedTriangles, 2);
+    ASSERT_EQ(Log::Errors().size(), 1u);
+    EXPECT_NE(Log::Errors()[0].find("2 triangles name a vertex that does not exist"), std::string::npos);
+    Log::Clear();
+}
 
 TEST(MeshDegenerateFaces, AddNothingAndLeaveTheirOwnVerticesZeroWithTheDefaultTangent) {
     auto mesh = ScrambledSphereWithDegenerates();

@@ -17,37 +17,13 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "shell/slime_game_controller.h"
-#include "simulation/kernels/kernel_isa.h"
+#include "platform/kernels/kernel_isa.h"
+#include "tests/support/kernel_flavours.h"
 #include "simulation/mesh_deformer.h"
 #include "slimes/create_slimes.h"
 #include "tests/support/harness.h"
 
-namespace squish::kernels {
-// Test names and failure messages show the flavour by name.
-inline void PrintTo(Isa isa, std::ostream* os) { *os << IsaName(isa); }
-}  // namespace squish::kernels
-
 namespace squish::test {
-
-// Every kernel flavour this build and processor can run (scalar always).
-inline std::vector<kernels::Isa> SupportedIsas() {
-    std::vector<kernels::Isa> out;
-    for (kernels::Isa isa : {kernels::Isa::Scalar, kernels::Isa::Sse2, kernels::Isa::Avx2})
-        if (kernels::Supported(isa)) out.push_back(isa);
-    return out;
-}
-
-// Selects a kernel flavour for one scope.
-class ScopedIsa {
-public:
-    explicit ScopedIsa(kernels::Isa isa) : before_(kernels::ActiveIsa()) { kernels::SetActiveIsa(isa); }
-    ~ScopedIsa() { kernels::SetActiveIsa(before_); }
-    ScopedIsa(const ScopedIsa&) = delete;
-    ScopedIsa& operator=(const ScopedIsa&) = delete;
-
-private:
-    kernels::Isa before_;
-};
 
 // Index of the first element whose bits differ (NaNs compare by bits too), or -1.
 inline int FirstBitDifference(std::span<const Vector3> a, std::span<const Vector3> b) {

@@ -1,6 +1,4 @@
-#include "simulation/kernels/kernel_isa.h"
-
-#include "simulation/kernels/kernel_entries.h"
+#include "platform/kernels/kernel_isa.h"
 
 namespace squish::kernels {
 

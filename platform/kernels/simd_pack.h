@@ -1,4 +1,4 @@
-// Lane packs for the soft-body kernels: the same small set of IEEE operations on 4 (SSE2) or 8
+// Lane packs for the vector kernels (mesh shading, soft bodies): the same small set of IEEE operations on 4 (SSE2) or 8
 // (AVX2) floats at once. Every operation here is one correctly rounded IEEE operation per lane
 // (add, sub, mul, div, sqrt, compare, bitwise select), so a kernel written once over a pack
 // gives, lane by lane, the same bits as the scalar formula in the same order. There is no
@@ -50,6 +50,23 @@ struct F4 {
         _mm_storeu_ps(f + 8, c);
     }
 
+    // Four consecutive Vector2 into lanes of u and v.
+    static void Load2(const Vector2* p, F4& u, F4& v) {
+        const float* f = &p->x;
+        const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4);  // u0 v0 u1 v1 | u2 v2 u3 v3
+        u.v = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        v.v = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+    // Lanes of x, y, z and w into four consecutive Vector4.
+    static void Store4(Vector4* p, F4 x, F4 y, F4 z, F4 w) {
+        _MM_TRANSPOSE4_PS(x.v, y.v, z.v, w.v);
+        float* f = &p->x;
+        _mm_storeu_ps(f, x.v);
+        _mm_storeu_ps(f + 4, y.v);
+        _mm_storeu_ps(f + 8, z.v);
+        _mm_storeu_ps(f + 12, w.v);
+    }
+
     // a = x0 y0 z0 x1 | b = y1 z1 x2 y2 | c = z2 x3 y3 z3  ->  x, y, z lanes. Data movement only;
     // F8 shuffles its two 128-bit halves the same way.
     static void Deinterleave(__m128 a, __m128 b, __m128 c, __m128& x, __m128& y, __m128& z) {
@@ -83,6 +100,8 @@ inline F4 Sqrt(F4 a) { return {_mm_sqrt_ps(a.v)}; }
 inline F4 Less(F4 a, F4 b) { return {_mm_cmplt_ps(a.v, b.v)}; }
 inline F4 Greater(F4 a, F4 b) { return {_mm_cmpgt_ps(a.v, b.v)}; }
 inline F4 GreaterEqual(F4 a, F4 b) { return {_mm_cmpge_ps(a.v, b.v)}; }
+// All-ones lanes where a != b, true for NaN, as the scalar comparison.
+inline F4 NotEqual(F4 a, F4 b) { return {_mm_cmpneq_ps(a.v, b.v)}; }
 // All-ones lanes where a or b is NaN.
 inline F4 Unordered(F4 a, F4 b) { return {_mm_cmpunord_ps(a.v, b.v)}; }
 // mask ? a : b, lane by lane; the chosen value's bits pass unchanged.
@@ -139,6 +158,33 @@ struct F8 {
         _mm256_storeu_ps(f + 8, b);
         _mm256_storeu_ps(f + 16, c);
     }
+
+    // Eight consecutive Vector2 into lanes of u and v.
+    static void Load2(const Vector2* p, F8& u, F8& v) {
+        const float* f = &p->x;
+        const __m256 a = _mm256_loadu_ps(f), b = _mm256_loadu_ps(f + 8);
+        // Within each 128-bit half: u0 u1 u4 u5 | u2 u3 u6 u7; the permute puts them in order.
+        const __m256 pu = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 pv = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        u.v = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(pu), _MM_SHUFFLE(3, 1, 2, 0)));
+        v.v = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(pv), _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+    // Lanes of x, y, z and w into eight consecutive Vector4.
+    static void Store4(Vector4* p, F8 x, F8 y, F8 z, F8 w) {
+        const __m256 xy0 = _mm256_unpacklo_ps(x.v, y.v);  // x0 y0 x1 y1 | x4 y4 x5 y5
+        const __m256 xy1 = _mm256_unpackhi_ps(x.v, y.v);  // x2 y2 x3 y3 | x6 y6 x7 y7
+        const __m256 zw0 = _mm256_unpacklo_ps(z.v, w.v);
+        const __m256 zw1 = _mm256_unpackhi_ps(z.v, w.v);
+        const __m256 r0 = _mm256_shuffle_ps(xy0, zw0, _MM_SHUFFLE(1, 0, 1, 0));  // vertex 0 | 4
+        const __m256 r1 = _mm256_shuffle_ps(xy0, zw0, _MM_SHUFFLE(3, 2, 3, 2));  // 1 | 5
+        const __m256 r2 = _mm256_shuffle_ps(xy1, zw1, _MM_SHUFFLE(1, 0, 1, 0));  // 2 | 6
+        const __m256 r3 = _mm256_shuffle_ps(xy1, zw1, _MM_SHUFFLE(3, 2, 3, 2));  // 3 | 7
+        float* f = &p->x;
+        _mm256_storeu_ps(f, _mm256_permute2f128_ps(r0, r1, 0x20));
+        _mm256_storeu_ps(f + 8, _mm256_permute2f128_ps(r2, r3, 0x20));
+        _mm256_storeu_ps(f + 16, _mm256_permute2f128_ps(r0, r1, 0x31));
+        _mm256_storeu_ps(f + 24, _mm256_permute2f128_ps(r2, r3, 0x31));
+    }
 };
 
 inline F8 operator+(F8 a, F8 b) { return {_mm256_add_ps(a.v, b.v)}; }
@@ -150,6 +196,7 @@ inline F8 Sqrt(F8 a) { return {_mm256_sqrt_ps(a.v)}; }
 inline F8 Less(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LT_OQ)}; }
 inline F8 Greater(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_GT_OQ)}; }
 inline F8 GreaterEqual(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_GE_OQ)}; }
+inline F8 NotEqual(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_NEQ_UQ)}; }
 inline F8 Unordered(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_UNORD_Q)}; }
 inline F8 Select(F8 mask, F8 a, F8 b) { return {_mm256_blendv_ps(b.v, a.v, mask.v)}; }
 inline F8 BitAnd(F8 a, F8 b) { return {_mm256_and_ps(a.v, b.v)}; }

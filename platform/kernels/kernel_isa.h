@@ -1,9 +1,15 @@
-// Which machine-code flavour the soft-body kernels run: chosen once from the processor, and
+// Which machine-code flavour the vector kernels (mesh shading, soft bodies) run: chosen once from the processor, and
 // switchable by tests and benchmarks, which run every flavour against the plain formula.
 // Every flavour gives the same bits; they differ only in speed.
 #pragma once
 
 #include <string_view>
+
+// The SSE2 and AVX2 flavours exist on x86-64 with GCC or clang; elsewhere (the web build) only
+// the portable loops do.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SQUISH_KERNELS_X86 1
+#endif
 
 namespace squish::kernels {
 

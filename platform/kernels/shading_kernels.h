@@ -1,0 +1,64 @@
+// The vector loops of Mesh's normal and tangent recomputation (see mesh_shading.h): splitting
+// positions and uv into columns, the face terms of triangle runs, and the sums and finish of
+// vertex runs. One flavour per instruction set, chosen by ActiveIsa(); each gives, lane by lane,
+// the bits of the plain functions in shading_terms.h.
+#pragma once
+
+#include "platform/kernels/kernel_isa.h"
+#include "platform/kernels/shading_terms.h"
+#include "platform/math.h"
+
+namespace squish::kernels {
+
+struct ShadingWork {
+    const Vector3* positions = nullptr;
+    const Vector2* uv = nullptr;  // tangents only
+    int vertexCount = 0;
+    ShadingColumns columns;
+    const FaceRun* faceRuns = nullptr;
+    const VertexRun* vertexRuns = nullptr;
+    const int* runSlots = nullptr;
+    const int* looseFaces = nullptr;     // per triangle outside runs: a, b, c, slot
+    const int* looseVertices = nullptr;  // per vertex outside runs: vertex, first, degree (into looseSlots)
+    const int* looseSlots = nullptr;
+    Vector3* normals = nullptr;
+    Vector4* tangents = nullptr;
+    bool wantNormals = false;  // else the normals are read, for the tangents
+    bool wantTangents = false;
+};
+
+// A part of the work: face runs [faceRuns, faceRunsEnd) and loose faces [looseFaces,
+// looseFacesEnd) make their terms, then vertex runs and loose vertices in their ranges add theirs
+// up and are finished. The recomputation goes through a list of such parts, in an order in
+// which every vertex comes after all its triangles and soon after them, while their terms are
+// still in the near caches.
+struct ShadingPart {
+    int faceRuns = 0, faceRunsEnd = 0;
+    int looseFaces = 0, looseFacesEnd = 0;
+    int vertexRuns = 0, vertexRunsEnd = 0;
+    int looseVertices = 0, looseVerticesEnd = 0;
+};
+
+// Positions (and, for tangents, uv) into columns.
+void SplitColumns(const ShadingWork& w) noexcept;
+// The parts, in order.
+void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;
+
+namespace detail {
+// The same two loops, once per flavour.
+#define SQUISH_SHADING_ENTRIES                         \
+    void SplitColumns(const ShadingWork& w) noexcept; \
+    void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;
+namespace shading_scalar {
+SQUISH_SHADING_ENTRIES
+}
+namespace shading_sse2 {
+SQUISH_SHADING_ENTRIES
+}
+namespace shading_avx2 {
+SQUISH_SHADING_ENTRIES
+}
+#undef SQUISH_SHADING_ENTRIES
+}  // namespace detail
+
+}  // namespace squish::kernels

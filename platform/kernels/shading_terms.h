@@ -1,0 +1,115 @@
+// Normals and tangents of a mesh, term by term, the plain way: what one triangle adds (its face
+// terms) and how one vertex turns its sums into a normal and a tangent. Mesh's recomputation
+// (mesh_shading.h) is built from these; its vector loops (shading_loops.h) run the same float
+// operations in the same order in every lane, and use these for the lanes they leave over.
+#pragma once
+
+#include <cmath>
+
+#include "platform/math.h"
+
+namespace squish::kernels {
+
+// Structure-of-arrays storage the recomputation works in.
+struct ShadingColumns {
+    float* px = nullptr;  // positions, per vertex
+    float* py = nullptr;
+    float* pz = nullptr;
+    float* u = nullptr;  // texture coordinates, per vertex (tangents only)
+    float* v = nullptr;
+    // Face terms, per slot: the normal (x, y, z), the u direction, the v direction.
+    float* term[9] = {};
+};
+
+// A run of triangles: triangle k has corners (a + k, b + k, c + k) and its terms go to slot
+// `slot + k`. Regular grids of quads are made of such runs.
+struct FaceRun {
+    int a = 0, b = 0, c = 0;
+    int count = 0;
+    int slot = 0;
+};
+
+// A run of vertices: vertex first + l is in `degree` triangles, the k-th of which (in triangle
+// order) has its terms in slot runSlots[slots + k] + l.
+struct VertexRun {
+    int first = 0;
+    int count = 0;
+    int degree = 0;
+    int slots = 0;
+};
+
+// The terms of triangle (a, b, c) into slot s:
+//   normal = Cross(e1, e2), e1 = b - a, e2 = c - a (its length is twice the area, so the sums
+//   weigh faces by area);
+//   u direction = (e1 t2 - e2 t1) r, v direction = (e2 s1 - e1 s2) r, with (s1, t1), (s2, t2) the
+//   uv steps and r = 1 / (s1 t2 - s2 t1): the solution of e1 = s1 T + t1 B, e2 = s2 T + t2 B.
+// A triangle whose uv has no extent (det 0) adds nothing to the tangent sums: its slot holds
+// +0, and adding +0 to a sum that started at +0 changes no bit (such a sum is never -0).
+inline void FaceTerms(const ShadingColumns& c, int a, int b, int cc, int s, bool normals, bool tangents) {
+    const Vector3 pa{c.px[a], c.py[a], c.pz[a]};
+    const Vector3 e1 = Vector3{c.px[b], c.py[b], c.pz[b]} - pa;
+    const Vector3 e2 = Vector3{c.px[cc], c.py[cc], c.pz[cc]} - pa;
+    if (normals) {
+        const Vector3 face = Cross(e1, e2);
+        c.term[0][s] = face.x;
+        c.term[1][s] = face.y;
+        c.term[2][s] = face.z;
+    }
+    if (tangents) {
+        const float s1 = c.u[b] - c.u[a], s2 = c.u[cc] - c.u[a];
+        const float t1 = c.v[b] - c.v[a], t2 = c.v[cc] - c.v[a];
+        const float det = s1 * t2 - s2 * t1;
+        Vector3 sdir, tdir;
+        if (det != 0.0f) {
+            const float r = 1.0f / det;
+            sdir = (e1 * t2 - e2 * t1) * r;
+            tdir = (e2 * s1 - e1 * s2) * r;
+        }
+        c.term[3][s] = sdir.x;
+        c.term[4][s] = sdir.y;
+        c.term[5][s] = sdir.z;
+        c.term[6][s] = tdir.x;
+        c.term[7][s] = tdir.y;
+        c.term[8][s] = tdir.z;
+    }
+}
+
+// The unit vector s / |s|, zero when |s| is 0.
+inline Vector3 NormalizeOrZero(Vector3 s) {
+    const float len = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+    return len > 0.0f ? Vector3{s.x / len, s.y / len, s.z / len} : Vector3{};
+}
+
+// The tangent of one vertex from its normal nn and its u and v direction sums ts and bs:
+// Gram-Schmidt against the normal, w = the handedness of (normal, u, v).
+inline Vector4 TangentOf(Vector3 nn, Vector3 ts, Vector3 bs) {
+    Vector3 o = ts - nn * Dot(nn, ts);
+    float len = std::sqrt(o.x * o.x + o.y * o.y + o.z * o.z);
+    if (!(len > 0.0f)) {
+        // No usable u direction: any unit vector across the normal keeps shading defined.
+        o = std::fabs(nn.x) < 0.9f ? Cross(nn, Vector3::Right()) : Cross(nn, Vector3::Up());
+        len = std::sqrt(o.x * o.x + o.y * o.y + o.z * o.z);
+        if (!(len > 0.0f)) return {1.0f, 0.0f, 0.0f, 1.0f};
+    }
+    const float handedness = Dot(Cross(nn, ts), bs) < 0.0f ? -1.0f : 1.0f;
+    return {o.x / len, o.y / len, o.z / len, handedness};
+}
+
+// Vertex v: the sums of its triangles' terms (slots[k] + shift, k < degree), from zero in the
+// listed order, then normals[v] (wantNormals; else the one there is used) and tangents[v].
+inline void ShadeVertex(const ShadingColumns& c, const int* slots, int degree, int shift, Vector3* normals,
+                        Vector4* tangents, int v, bool wantNormals, bool wantTangents) {
+    Vector3 n, ts, bs;
+    for (int k = 0; k < degree; ++k) {
+        const int s = slots[k] + shift;
+        if (wantNormals) n = n + Vector3{c.term[0][s], c.term[1][s], c.term[2][s]};
+        if (wantTangents) {
+            ts = ts + Vector3{c.term[3][s], c.term[4][s], c.term[5][s]};
+            bs = bs + Vector3{c.term[6][s], c.term[7][s], c.term[8][s]};
+        }
+    }
+    if (wantNormals) normals[v] = NormalizeOrZero(n);
+    if (wantTangents) tangents[v] = TangentOf(normals[v], ts, bs);
+}
+
+}  // namespace squish::kernels

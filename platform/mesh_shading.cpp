@@ -1,0 +1,221 @@
+#include "platform/mesh_shading.h"
+
+#include <algorithm>
+#include <utility>
+#include <string>
+
+#include "platform/kernels/shading_kernels.h"
+#include "platform/log.h"
+#include "platform/mesh.h"
+
+namespace squish {
+
+namespace {
+
+// Runs shorter than this go one element at a time: they would fill few vector steps.
+constexpr int kShortestRun = 8;
+// Triangle strides tried for a face run: 1 (a strip of one kind of triangle), 2 (two triangles
+// a quad, the usual grid), 3 and 4.
+constexpr int kLongestStride = 4;
+// Vertices in more triangles than this are not put in runs.
+constexpr int kMostRunDegree = 8;
+
+}  // namespace
+
+void MeshShading::Build(const Mesh& mesh) {
+    const int n = mesh.vertexCount();
+    const int faces = mesh.triangleCount();
+    const int* t = mesh.triangles.data();
+    built_ = true;
+    builtFor_ = mesh.topologyVersion();
+    vertexCount_ = mesh.vertices.size();
+    indexCount_ = mesh.triangles.size();
+    coverage_ = {};
+    coverage_.vertices = n;
+
+    std::vector<char> valid(static_cast<size_t>(faces), 1);
+    for (int f = 0; f < faces; ++f)
+        for (int k = 0; k < 3; ++k)
+            if (t[f * 3 + k] < 0 || t[f * 3 + k] >= n) valid[static_cast<size_t>(f)] = 0;
+    coverage_.skippedTriangles = static_cast<int>(std::count(valid.begin(), valid.end(), 0));
+    coverage_.triangles = faces - coverage_.skippedTriangles;
+    if (coverage_.skippedTriangles > 0)
+        Log::Error("Mesh \"" + mesh.name + "\": " + std::to_string(coverage_.skippedTriangles) +
+                   " triangles name a vertex that does not exist; they are left out of normals and tangents");
+
+    // Slots: triangle runs first found in triangle order, each taking consecutive slots; a
+    // triangle in no run takes the next slot on its own.
+    faceRuns_.clear();
+    looseFaces_.clear();
+    // What the walk below makes, in slot order: (is a run, index, end slot).
+    struct Made {
+        bool run;
+        int index, end;
+    };
+    std::vector<Made> made;
+    std::vector<int> slotOf(static_cast<size_t>(faces), -1);
+    int slots = 0;
+    const auto follows = [&](int first, int f, int k) {
+        return f < faces && valid[static_cast<size_t>(f)] && slotOf[static_cast<size_t>(f)] < 0 &&
+               t[f * 3] == t[first * 3] + k && t[f * 3 + 1] == t[first * 3 + 1] + k &&
+               t[f * 3 + 2] == t[first * 3 + 2] + k;
+    };
+    for (int f = 0; f < faces; ++f) {
+        if (!valid[static_cast<size_t>(f)] || slotOf[static_cast<size_t>(f)] >= 0) continue;
+        int bestStride = 1, bestCount = 1;
+        for (int stride = 1; stride <= kLongestStride; ++stride) {
+            int count = 1;
+            while (follows(f, f + count * stride, count)) ++count;
+            if (count > bestCount) bestStride = stride, bestCount = count;
+        }
+        if (bestCount >= kShortestRun) {
+            faceRuns_.push_back({t[f * 3], t[f * 3 + 1], t[f * 3 + 2], bestCount, slots});
+            for (int k = 0; k < bestCount; ++k) slotOf[static_cast<size_t>(f + k * bestStride)] = slots++;
+            made.push_back({true, static_cast<int>(faceRuns_.size()) - 1, slots});
+            coverage_.trianglesInRuns += bestCount;
+        } else {
+            slotOf[static_cast<size_t>(f)] = slots;
+            looseFaces_.insert(looseFaces_.end(), {t[f * 3], t[f * 3 + 1], t[f * 3 + 2], slots});
+            ++slots;
+            made.push_back({false, static_cast<int>(looseFaces_.size() / 4) - 1, slots});
+        }
+    }
+
+    // Each vertex's slots, in the order the walk adds its triangles: triangles in order, and a
+    // triangle naming the vertex twice listed twice.
+    std::vector<int> start(static_cast<size_t>(n) + 1, 0);
+    for (int f = 0; f < faces; ++f)
+        if (valid[static_cast<size_t>(f)])
+            for (int k = 0; k < 3; ++k) ++start[static_cast<size_t>(t[f * 3 + k]) + 1];
+    for (int v = 0; v < n; ++v) start[static_cast<size_t>(v) + 1] += start[static_cast<size_t>(v)];
+    std::vector<int> listed(static_cast<size_t>(start.back()));
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int f = 0; f < faces; ++f)
+            if (valid[static_cast<size_t>(f)])
+                for (int k = 0; k < 3; ++k)
+                    listed[static_cast<size_t>(fill[static_cast<size_t>(t[f * 3 + k])]++)] = slotOf[static_cast<size_t>(f)];
+    }
+    const auto degree = [&](int v) { return start[static_cast<size_t>(v) + 1] - start[static_cast<size_t>(v)]; };
+    const auto slotsOf = [&](int v) { return listed.data() + start[static_cast<size_t>(v)]; };
+
+    // Vertex runs: consecutive vertices of one degree whose k-th slots are consecutive.
+    vertexRuns_.clear();
+    runSlots_.clear();
+    looseVertices_.clear();
+    looseSlots_.clear();
+    for (int v = 0; v < n;) {
+        const int d = degree(v);
+        int count = 1;
+        if (d > 0 && d <= kMostRunDegree) {
+            const int* first = slotsOf(v);
+            while (v + count < n && degree(v + count) == d) {
+                const int* next = slotsOf(v + count);
+                bool step = true;
+                for (int k = 0; k < d && step; ++k) step = next[k] == first[k] + count;
+                if (!step) break;
+                ++count;
+            }
+        }
+        if (count >= kShortestRun) {
+            vertexRuns_.push_back({v, count, d, static_cast<int>(runSlots_.size())});
+            runSlots_.insert(runSlots_.end(), slotsOf(v), slotsOf(v) + d);
+            coverage_.verticesInRuns += count;
+            v += count;
+        } else {
+            looseVertices_.insert(looseVertices_.end(), {v, static_cast<int>(looseSlots_.size()), d});
+            looseSlots_.insert(looseSlots_.end(), slotsOf(v), slotsOf(v) + d);
+            ++v;
+        }
+    }
+
+    Schedule(made.size(), [&](size_t i) { return std::pair{made[i].run, made[i].end}; });
+
+    for (auto& column : columns_) column.assign(static_cast<size_t>(n), 0.0f);
+    for (auto& term : terms_) term.assign(static_cast<size_t>(slots), 0.0f);
+}
+
+// Orders the vertices by the last slot they read and cuts the work into parts: after the
+// triangles that fill a slot come the vertices that were waiting for it.
+template <class MadeAt>
+void MeshShading::Schedule(size_t madeCount, MadeAt madeAt) {
+    const auto runNeed = [&](const kernels::VertexRun& r) {
+        int need = 0;
+        for (int k = 0; k < r.degree; ++k) need = std::max(need, runSlots_[static_cast<size_t>(r.slots + k)] + r.count);
+        return need;
+    };
+    std::stable_sort(vertexRuns_.begin(), vertexRuns_.end(),
+                     [&](const kernels::VertexRun& a, const kernels::VertexRun& b) { return runNeed(a) < runNeed(b); });
+    struct Loose {
+        int need, vertex, first, degree;
+    };
+    std::vector<Loose> loose;
+    for (size_t k = 0; k < looseVertices_.size(); k += 3) {
+        Loose l{0, looseVertices_[k], looseVertices_[k + 1], looseVertices_[k + 2]};
+        for (int j = 0; j < l.degree; ++j) l.need = std::max(l.need, looseSlots_[static_cast<size_t>(l.first + j)] + 1);
+        loose.push_back(l);
+    }
+    std::stable_sort(loose.begin(), loose.end(), [](const Loose& a, const Loose& b) { return a.need < b.need; });
+    looseVertices_.clear();
+    for (const Loose& l : loose) looseVertices_.insert(looseVertices_.end(), {l.vertex, l.first, l.degree});
+
+    parts_.clear();
+    kernels::ShadingPart part;
+    const int runCount = static_cast<int>(vertexRuns_.size()), looseCount = static_cast<int>(loose.size());
+    const auto release = [&](int madeEnd) {
+        while (part.vertexRunsEnd < runCount && runNeed(vertexRuns_[static_cast<size_t>(part.vertexRunsEnd)]) <= madeEnd)
+            ++part.vertexRunsEnd;
+        while (part.looseVerticesEnd < looseCount && loose[static_cast<size_t>(part.looseVerticesEnd)].need <= madeEnd)
+            ++part.looseVerticesEnd;
+        if (part.vertexRunsEnd == part.vertexRuns && part.looseVerticesEnd == part.looseVertices) return;
+        parts_.push_back(part);
+        part = {part.faceRunsEnd, part.faceRunsEnd, part.looseFacesEnd, part.looseFacesEnd,
+                part.vertexRunsEnd, part.vertexRunsEnd, part.looseVerticesEnd, part.looseVerticesEnd};
+    };
+    release(0);
+    for (size_t i = 0; i < madeCount; ++i) {
+        const auto [run, end] = madeAt(i);
+        if (run)
+            ++part.faceRunsEnd;
+        else
+            ++part.looseFacesEnd;
+        release(end);
+    }
+    if (part.faceRunsEnd != part.faceRuns || part.looseFacesEnd != part.looseFaces) parts_.push_back(part);
+}
+
+void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
+    if (!built_ || builtFor_ != mesh.topologyVersion() || vertexCount_ != mesh.vertices.size() ||
+        indexCount_ != mesh.triangles.size())
+        Build(mesh);
+    const size_t n = mesh.vertices.size();
+    if (wantNormals) mesh.normals.resize(n);
+    if (wantTangents) mesh.tangents.resize(n);
+    if (!wantNormals && !wantTangents) return;
+
+    kernels::ShadingWork w;
+    w.positions = mesh.vertices.data();
+    w.uv = wantTangents ? mesh.uv.data() : nullptr;
+    w.vertexCount = static_cast<int>(n);
+    w.columns.px = columns_[0].data();
+    w.columns.py = columns_[1].data();
+    w.columns.pz = columns_[2].data();
+    w.columns.u = columns_[3].data();
+    w.columns.v = columns_[4].data();
+    for (int k = 0; k < 9; ++k) w.columns.term[k] = terms_[k].data();
+    w.faceRuns = faceRuns_.data();
+    w.vertexRuns = vertexRuns_.data();
+    w.runSlots = runSlots_.data();
+    w.looseFaces = looseFaces_.data();
+    w.looseVertices = looseVertices_.data();
+    w.looseSlots = looseSlots_.data();
+    w.normals = mesh.normals.data();
+    w.tangents = wantTangents ? mesh.tangents.data() : nullptr;
+    w.wantNormals = wantNormals;
+    w.wantTangents = wantTangents;
+
+    kernels::SplitColumns(w);
+    kernels::ShadeParts(w, parts_.data(), static_cast<int>(parts_.size()));
+}
+
+}  // namespace squish

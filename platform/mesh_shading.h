@@ -1,0 +1,72 @@
+// Smooth normals and uv tangents of a mesh, recomputed every frame while its positions move and
+// its triangles stay.
+//
+// The result is defined by the plain walk: take the triangles in order and add each one's face
+// terms (the area-weighted normal, and the u and v directions solved from the uv) into running
+// sums of its three corners, starting from zero; then normalise each vertex's sum (the tangent
+// after Gram-Schmidt against the normal). See kernels/shading_terms.h for the formulas.
+//
+// That walk is slow on a modern core: neighbouring triangles share corners, so most additions
+// wait for the one before, one float operation at a time. Here the same sums are formed in
+// another order that gives the same bits. A table built once from the triangles gives each
+// triangle a slot for its terms and lists, per vertex, the slots of its triangles in triangle
+// order. Each frame the terms of every triangle are computed into their slots, then every
+// vertex adds its slots from zero in its listed order: the same additions of the same values
+// in the same order as the walk, per vertex, so the same bits. Meshes made of grids of quads
+// (every mesh the game builds) fall into runs: triangles whose corners are consecutive
+// vertices, and consecutive vertices whose k-th triangles sit in consecutive slots. Those run
+// as vector loops over columns, many triangles or vertices per instruction; whatever is not
+// part of a run goes one at a time through the same formulas.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/kernels/shading_kernels.h"
+
+namespace squish {
+
+class Mesh;
+
+class MeshShading {
+public:
+    // Writes mesh.normals (wantNormals) and mesh.tangents (wantTangents), resized to the vertex
+    // count. Tangents need mesh.uv of the vertex count, and mesh.normals of it when wantNormals
+    // is false. Rebuilds the table when the triangles may have changed (Mesh::topologyVersion()
+    // or a size differs); nothing is allocated otherwise.
+    void Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents);
+
+    // How much of the mesh the vector loops cover (for tests and benchmarks).
+    struct Coverage {
+        int triangles = 0, trianglesInRuns = 0;
+        int vertices = 0, verticesInRuns = 0;
+        int skippedTriangles = 0;  // naming a vertex that does not exist: they add nothing
+    };
+    [[nodiscard]] Coverage coverage() const { return coverage_; }
+
+private:
+    void Build(const Mesh& mesh);
+    template <class MadeAt>
+    void Schedule(std::size_t madeCount, MadeAt madeAt);
+
+    // What the table was built from.
+    std::uint64_t builtFor_ = 0;
+    std::size_t vertexCount_ = 0;
+    std::size_t indexCount_ = 0;
+    bool built_ = false;
+    Coverage coverage_;
+
+    std::vector<kernels::FaceRun> faceRuns_;
+    std::vector<int> looseFaces_;  // per triangle outside runs: a, b, c, slot
+    std::vector<kernels::VertexRun> vertexRuns_;
+    std::vector<int> runSlots_;
+    std::vector<int> looseVertices_;  // per vertex outside runs: vertex, first, degree (into looseSlots_)
+    std::vector<int> looseSlots_;
+    std::vector<kernels::ShadingPart> parts_;
+
+    std::vector<float> columns_[5];  // positions x, y, z and uv, per vertex
+    std::vector<float> terms_[9];    // face terms per slot
+};
+
+}  // namespace squish
