@@ -135,10 +135,13 @@ void MeshShading::Build(const Mesh& mesh) {
     for (auto& term : terms_) term.assign(static_cast<size_t>(slots), 0.0f);
 }
 
-// Orders the vertices by the last slot they read and cuts the work into parts: after the
-// triangles that fill a slot come the vertices that were waiting for it.
+// Orders the vertex runs by the last slot they read and cuts the work into parts: after the
+// triangles that fill a slot come the vertex runs that were waiting for it. A part also ends
+// after kPartSlots slots without any. Vertices outside runs add up their slots in steps, each in
+// the first part after which all the slots of its step are made.
 template <class MadeAt>
 void MeshShading::Schedule(size_t madeCount, MadeAt madeAt) {
+    constexpr int kPartSlots = 1024;
     const auto runNeed = [&](const kernels::VertexRun& r) {
         int need = 0;
         for (int k = 0; k < r.degree; ++k) need = std::max(need, runSlots_[static_cast<size_t>(r.slots + k)] + r.count);
@@ -146,42 +149,60 @@ void MeshShading::Schedule(size_t madeCount, MadeAt madeAt) {
     };
     std::stable_sort(vertexRuns_.begin(), vertexRuns_.end(),
                      [&](const kernels::VertexRun& a, const kernels::VertexRun& b) { return runNeed(a) < runNeed(b); });
-    struct Loose {
-        int need, vertex, first, degree;
-    };
-    std::vector<Loose> loose;
-    for (size_t k = 0; k < looseVertices_.size(); k += 3) {
-        Loose l{0, looseVertices_[k], looseVertices_[k + 1], looseVertices_[k + 2]};
-        for (int j = 0; j < l.degree; ++j) l.need = std::max(l.need, looseSlots_[static_cast<size_t>(l.first + j)] + 1);
-        loose.push_back(l);
-    }
-    std::stable_sort(loose.begin(), loose.end(), [](const Loose& a, const Loose& b) { return a.need < b.need; });
-    looseVertices_.clear();
-    for (const Loose& l : loose) looseVertices_.insert(looseVertices_.end(), {l.vertex, l.first, l.degree});
 
     parts_.clear();
+    std::vector<int> partOfSlot;
     kernels::ShadingPart part;
-    const int runCount = static_cast<int>(vertexRuns_.size()), looseCount = static_cast<int>(loose.size());
-    const auto release = [&](int madeEnd) {
+    const int runCount = static_cast<int>(vertexRuns_.size());
+    int partStartSlot = 0;
+    const auto close = [&](int madeEnd, bool force) {
         while (part.vertexRunsEnd < runCount && runNeed(vertexRuns_[static_cast<size_t>(part.vertexRunsEnd)]) <= madeEnd)
             ++part.vertexRunsEnd;
-        while (part.looseVerticesEnd < looseCount && loose[static_cast<size_t>(part.looseVerticesEnd)].need <= madeEnd)
-            ++part.looseVerticesEnd;
-        if (part.vertexRunsEnd == part.vertexRuns && part.looseVerticesEnd == part.looseVertices) return;
+        if (part.vertexRunsEnd == part.vertexRuns && !(force && madeEnd > partStartSlot)) return;
         parts_.push_back(part);
         part = {part.faceRunsEnd, part.faceRunsEnd, part.looseFacesEnd, part.looseFacesEnd,
-                part.vertexRunsEnd, part.vertexRunsEnd, part.looseVerticesEnd, part.looseVerticesEnd};
+                part.vertexRunsEnd, part.vertexRunsEnd, 0, 0};
+        partStartSlot = madeEnd;
     };
-    release(0);
+    close(0, false);
     for (size_t i = 0; i < madeCount; ++i) {
         const auto [run, end] = madeAt(i);
         if (run)
             ++part.faceRunsEnd;
         else
             ++part.looseFacesEnd;
-        release(end);
+        partOfSlot.resize(static_cast<size_t>(end), static_cast<int>(parts_.size()));
+        close(end, end - partStartSlot >= kPartSlots);
     }
-    if (part.faceRunsEnd != part.faceRuns || part.looseFacesEnd != part.looseFaces) parts_.push_back(part);
+    if (part.faceRunsEnd != part.faceRuns || part.looseFacesEnd != part.looseFaces || parts_.empty())
+        parts_.push_back(part);
+
+    // The steps of each loose vertex: its slots in order, cut where the part they wait for
+    // (the latest part that makes any slot so far) changes.
+    std::vector<std::vector<int>> stepsOfPart(parts_.size());
+    const int looseCount = static_cast<int>(looseVertices_.size() / 3);
+    for (int l = 0; l < looseCount; ++l) {
+        const int first = looseVertices_[static_cast<size_t>(l) * 3 + 1], degree = looseVertices_[static_cast<size_t>(l) * 3 + 2];
+        int begin = first, waitFor = 0, flags = kernels::kFirstStep;
+        for (int j = first; j < first + degree; ++j) {
+            const int madeIn = partOfSlot[static_cast<size_t>(looseSlots_[static_cast<size_t>(j)])];
+            if (madeIn > waitFor && j > begin) {
+                stepsOfPart[static_cast<size_t>(waitFor)].insert(stepsOfPart[static_cast<size_t>(waitFor)].end(), {l, begin, j, flags});
+                begin = j;
+                flags = 0;
+            }
+            waitFor = std::max(waitFor, madeIn);
+        }
+        stepsOfPart[static_cast<size_t>(waitFor)].insert(stepsOfPart[static_cast<size_t>(waitFor)].end(),
+                                                          {l, begin, first + degree, flags | kernels::kLastStep});
+    }
+    looseSteps_.clear();
+    for (size_t p = 0; p < parts_.size(); ++p) {
+        parts_[p].looseSteps = static_cast<int>(looseSteps_.size() / 4);
+        looseSteps_.insert(looseSteps_.end(), stepsOfPart[p].begin(), stepsOfPart[p].end());
+        parts_[p].looseStepsEnd = static_cast<int>(looseSteps_.size() / 4);
+    }
+    for (auto& column : looseSums_) column.assign(static_cast<size_t>(looseCount), 0.0f);
 }
 
 void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
@@ -209,6 +230,8 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
     w.looseFaces = looseFaces_.data();
     w.looseVertices = looseVertices_.data();
     w.looseSlots = looseSlots_.data();
+    w.looseSteps = looseSteps_.data();
+    for (int k = 0; k < 9; ++k) w.looseSums[k] = looseSums_[k].data();
     w.normals = mesh.normals.data();
     w.tangents = wantTangents ? mesh.tangents.data() : nullptr;
     w.wantNormals = wantNormals;

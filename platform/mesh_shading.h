@@ -63,6 +63,8 @@ private:
     std::vector<int> runSlots_;
     std::vector<int> looseVertices_;  // per vertex outside runs: vertex, first, degree (into looseSlots_)
     std::vector<int> looseSlots_;
+    std::vector<int> looseSteps_;       // see kernels::ShadingWork::looseSteps
+    std::vector<float> looseSums_[9];   // their running sums between steps
     std::vector<kernels::ShadingPart> parts_;
 
     std::vector<float> columns_[5];  // positions x, y, z and uv, per vertex

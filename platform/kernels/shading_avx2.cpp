@@ -5,6 +5,8 @@
 // No FMA: the target is "avx2" only, and the build forbids contraction besides.
 #include "platform/kernels/shading_kernels.h"
 
+#include <type_traits>
+
 #if defined(SQUISH_KERNELS_X86)
 
 #include <immintrin.h>

@@ -32,9 +32,21 @@ void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexc
                 ShadeVertex(w.columns, w.runSlots + run.slots, run.degree, l, w.normals, w.tangents, run.first + l,
                             wantN, wantT);
         }
-        for (int k = part.looseVertices; k < part.looseVerticesEnd; ++k) {
-            const int* v = w.looseVertices + k * 3;
-            ShadeVertex(w.columns, w.looseSlots + v[1], v[2], 0, w.normals, w.tangents, v[0], wantN, wantT);
+        for (int k = part.looseSteps; k < part.looseStepsEnd; ++k) {
+            const int* step = w.looseSteps + k * 4;
+            const int loose = step[0];
+            float acc[9] = {};
+            if (!(step[3] & kFirstStep))
+                for (int a = 0; a < 9; ++a) acc[a] = w.looseSums[a][loose];
+            for (int j = step[1]; j < step[2]; ++j)
+                for (int a = 0; a < 9; ++a) acc[a] = acc[a] + w.columns.term[a][w.looseSlots[j]];
+            if (!(step[3] & kLastStep)) {
+                for (int a = 0; a < 9; ++a) w.looseSums[a][loose] = acc[a];
+                continue;
+            }
+            const int v = w.looseVertices[loose * 3];
+            if (wantN) w.normals[v] = NormalizeOrZero({acc[0], acc[1], acc[2]});
+            if (wantT) w.tangents[v] = TangentOf(w.normals[v], {acc[3], acc[4], acc[5]}, {acc[6], acc[7], acc[8]});
         }
     }
 }

@@ -21,6 +21,12 @@ struct ShadingWork {
     const int* looseFaces = nullptr;     // per triangle outside runs: a, b, c, slot
     const int* looseVertices = nullptr;  // per vertex outside runs: vertex, first, degree (into looseSlots)
     const int* looseSlots = nullptr;
+    // Vertices outside runs add up their slots in steps, each as soon as the slots it adds are
+    // made (a vertex on the edge between two grids waits for the second): per step the loose
+    // vertex, its slots [begin, end) in looseSlots, and kFirstStep / kLastStep. Between steps
+    // the running sums wait in looseSums (9 columns, one entry per loose vertex).
+    const int* looseSteps = nullptr;
+    float* looseSums[9] = {};
     Vector3* normals = nullptr;
     Vector4* tangents = nullptr;
     bool wantNormals = false;  // else the normals are read, for the tangents
@@ -36,8 +42,10 @@ struct ShadingPart {
     int faceRuns = 0, faceRunsEnd = 0;
     int looseFaces = 0, looseFacesEnd = 0;
     int vertexRuns = 0, vertexRunsEnd = 0;
-    int looseVertices = 0, looseVerticesEnd = 0;
+    int looseSteps = 0, looseStepsEnd = 0;
 };
+
+inline constexpr int kFirstStep = 1, kLastStep = 2;
 
 // Positions (and, for tangents, uv) into columns.
 void SplitColumns(const ShadingWork& w) noexcept;

@@ -38,9 +38,16 @@ inline void SplitColumnsLoop(const ShadingWork& w) {
 // FaceTerms() for triangles k .. k + lanes - 1 of a run: their corners are consecutive
 // vertices, so every column is read with plain vector loads.
 template <class P, bool kNormals, bool kTangents>
-inline void FaceRunLoop(const ShadingColumns& c, const FaceRun& run) {
-    int k = 0;
-    for (; k + P::kLanes <= run.count; k += P::kLanes) {
+inline void FaceRunLoop(const ShadingColumns c, const FaceRun& run) {  // c by value: its pointers stay in registers
+    if (run.count < P::kLanes) {
+        for (int k = 0; k < run.count; ++k)
+            FaceTerms(c, run.a + k, run.b + k, run.c + k, run.slot + k, kNormals, kTangents);
+        return;
+    }
+    // The last step is moved back to end with the run: it redoes a few triangles of the step
+    // before, which writes the same bits again.
+    for (int step = 0; step < run.count; step += P::kLanes) {
+        const int k = step + P::kLanes <= run.count ? step : run.count - P::kLanes;
         const int a = run.a + k, b = run.b + k, cc = run.c + k, s = run.slot + k;
         const P ax = P::Load(c.px + a), ay = P::Load(c.py + a), az = P::Load(c.pz + a);
         const P e1x = P::Load(c.px + b) - ax, e1y = P::Load(c.py + b) - ay, e1z = P::Load(c.pz + b) - az;
@@ -65,74 +72,202 @@ inline void FaceRunLoop(const ShadingColumns& c, const FaceRun& run) {
             P::Store(c.term[8] + s, BitAnd(ok, (e2z * s1 - e1z * s2) * r));
         }
     }
-    for (; k < run.count; ++k) FaceTerms(c, run.a + k, run.b + k, run.c + k, run.slot + k, kNormals, kTangents);
 }
 
-// ShadeVertex() for vertices l .. l + lanes - 1 of a run: the k-th triangle of consecutive
-// vertices sits in consecutive slots, so the sums are plain vector loads and adds.
+// ShadeVertex() for many vertices at once, in three stages over a batch of up to kSteps vector
+// steps: the sums, then the normals, then the tangents. A step's finish alone is one long chain
+// (sums, square root, divisions, then the same again for the tangent), longer than the
+// processor looks ahead; stage by stage, the steps of one stage overlap.
+template <class P>
+struct SumBatch {
+    static constexpr int kSteps = 8;
+    static constexpr int L = P::kLanes;
+    // Per lane: the normal sums (then the unit normal), the u sums, the v sums.
+    alignas(32) float sum[9][kSteps * L];
+    int vertex[kSteps * L];   // which vertex each lane is (only each step's first, when consecutive)
+    bool consecutive = true;  // each step's lanes are vertices vertex[j L] + 0, 1, ...
+};
+
 template <class P, bool kNormals, bool kTangents>
-inline void VertexRunLoop(const ShadingWork& w, const VertexRun& run) {
-    const ShadingColumns& c = w.columns;
-    const int* slots = w.runSlots + run.slots;
-    const int degree = run.degree;
+inline void FinishSums(const ShadingWork& w, SumBatch<P>& b, int steps) {
+    constexpr int L = P::kLanes;
     const P zero = P::Zero();
-    int l = 0;
-    for (; l + P::kLanes <= run.count; l += P::kLanes) {
-        P nx = zero, ny = zero, nz = zero, tx = zero, ty = zero, tz = zero, bx = zero, by = zero, bz = zero;
-        for (int k = 0; k < degree; ++k) {
-            const int s = slots[k] + l;
-            if constexpr (kNormals) {
-                nx = nx + P::Load(c.term[0] + s);
-                ny = ny + P::Load(c.term[1] + s);
-                nz = nz + P::Load(c.term[2] + s);
-            }
-            if constexpr (kTangents) {
-                tx = tx + P::Load(c.term[3] + s);
-                ty = ty + P::Load(c.term[4] + s);
-                tz = tz + P::Load(c.term[5] + s);
-                bx = bx + P::Load(c.term[6] + s);
-                by = by + P::Load(c.term[7] + s);
-                bz = bz + P::Load(c.term[8] + s);
-            }
-        }
-        const int v = run.first + l;
+    for (int j = 0; j < steps; ++j) {
+        const int* ids = b.vertex + j * L;
+        float* n0 = &b.sum[0][j * L];
+        float* n1 = &b.sum[1][j * L];
+        float* n2 = &b.sum[2][j * L];
+        P nx, ny, nz;
         if constexpr (kNormals) {
+            nx = P::Load(n0), ny = P::Load(n1), nz = P::Load(n2);
             const P len = Sqrt((nx * nx + ny * ny) + nz * nz);
             const P ok = Greater(len, zero);
             nx = BitAnd(ok, nx / len);
             ny = BitAnd(ok, ny / len);
             nz = BitAnd(ok, nz / len);
-            P::Store3(w.normals + v, nx, ny, nz);
+            if (b.consecutive) {
+                P::Store3(w.normals + ids[0], nx, ny, nz);
+            } else {
+                P::Store(n0, nx), P::Store(n1, ny), P::Store(n2, nz);
+                for (int lane = 0; lane < L; ++lane) w.normals[ids[lane]] = {n0[lane], n1[lane], n2[lane]};
+                continue;
+            }
         } else {
-            P::Load3(w.normals + v, nx, ny, nz);
+            if (b.consecutive) {
+                P::Load3(w.normals + ids[0], nx, ny, nz);
+            } else {
+                for (int lane = 0; lane < L; ++lane) {
+                    const Vector3 n = w.normals[ids[lane]];
+                    n0[lane] = n.x, n1[lane] = n.y, n2[lane] = n.z;
+                }
+                continue;
+            }
         }
-        if constexpr (kTangents) {
+        if constexpr (kTangents) P::Store(n0, nx), P::Store(n1, ny), P::Store(n2, nz);
+    }
+    if constexpr (kTangents) {
+        for (int j = 0; j < steps; ++j) {
+            const int* ids = b.vertex + j * L;
+            const int i = j * L;
+            const P nx = P::Load(&b.sum[0][i]), ny = P::Load(&b.sum[1][i]), nz = P::Load(&b.sum[2][i]);
+            const P tx = P::Load(&b.sum[3][i]), ty = P::Load(&b.sum[4][i]), tz = P::Load(&b.sum[5][i]);
+            const P bx = P::Load(&b.sum[6][i]), by = P::Load(&b.sum[7][i]), bz = P::Load(&b.sum[8][i]);
             const P d = (nx * tx + ny * ty) + nz * tz;
             const P ox = tx - nx * d, oy = ty - ny * d, oz = tz - nz * d;
             const P len = Sqrt((ox * ox + oy * oy) + oz * oz);
             const P cx = ny * tz - nz * ty, cy = nz * tx - nx * tz, cz = nx * ty - ny * tx;
             const P h = (cx * bx + cy * by) + cz * bz;
             const P hw = Select(Less(h, zero), P::Set(-1.0f), P::Set(1.0f));
-            P::Store4(w.tangents + v, ox / len, oy / len, oz / len, hw);
+            if (b.consecutive) {
+                P::Store4(w.tangents + ids[0], ox / len, oy / len, oz / len, hw);
+            } else {
+                alignas(32) Vector4 out[L];
+                P::Store4(out, ox / len, oy / len, oz / len, hw);
+                for (int lane = 0; lane < L; ++lane) w.tangents[ids[lane]] = out[lane];
+            }
             // Lanes without a usable u direction take the plain function's way out.
             const int usable = LaneBits(Greater(len, zero));
-            if (usable != (1 << P::kLanes) - 1) {
-                alignas(32) float sums[6][P::kLanes];
-                P::Store(sums[0], tx), P::Store(sums[1], ty), P::Store(sums[2], tz);
-                P::Store(sums[3], bx), P::Store(sums[4], by), P::Store(sums[5], bz);
-                for (int lane = 0; lane < P::kLanes; ++lane)
-                    if (!(usable & (1 << lane)))
-                        w.tangents[v + lane] = TangentOf(w.normals[v + lane], {sums[0][lane], sums[1][lane], sums[2][lane]},
-                                                         {sums[3][lane], sums[4][lane], sums[5][lane]});
-            }
+            if (usable != (1 << L) - 1)
+                for (int lane = 0; lane < L; ++lane)
+                    if (!(usable & (1 << lane))) {
+                        const int v = b.consecutive ? ids[0] + lane : ids[lane];
+                        w.tangents[v] = TangentOf(w.normals[v], {b.sum[3][i + lane], b.sum[4][i + lane], b.sum[5][i + lane]},
+                                                  {b.sum[6][i + lane], b.sum[7][i + lane], b.sum[8][i + lane]});
+                    }
         }
     }
-    for (; l < run.count; ++l)
-        ShadeVertex(c, slots, degree, l, w.normals, w.tangents, run.first + l, kNormals, kTangents);
+}
+
+// The vertices of a run, a vector step of consecutive vertices at a time: the k-th triangle of
+// consecutive vertices sits in consecutive slots, so the sums are plain vector loads and adds.
+// As in FaceRunLoop, the last step ends with the run and redoes a few vertices, with the same
+// sums and so the same bits (where only tangents are made, the normals it reads are not
+// written).
+template <class P, bool kNormals, bool kTangents>
+inline void VertexRunLoop(const ShadingWork& w, const VertexRun& run, SumBatch<P>& b) {
+    constexpr int L = P::kLanes;
+    constexpr int kSteps = SumBatch<P>::kSteps;
+    const ShadingColumns c = w.columns;  // a copy: the stores below cannot change its pointers
+    const int* slots = w.runSlots + run.slots;
+    const int degree = run.degree;
+    if (run.count < L) {
+        for (int l = 0; l < run.count; ++l)
+            ShadeVertex(c, slots, degree, l, w.normals, w.tangents, run.first + l, kNormals, kTangents);
+        return;
+    }
+    const P zero = P::Zero();
+    const int steps = (run.count + L - 1) / L;
+    const auto at = [&](int step) { return step * L + L <= run.count ? step * L : run.count - L; };
+    b.consecutive = true;
+    for (int first = 0; first < steps; first += kSteps) {
+        const int count = steps - first < kSteps ? steps - first : kSteps;
+        const auto gather = [&](auto fixedDegree) {
+            constexpr int kFixed = decltype(fixedDegree)::value;  // 0: the run's own degree
+            const int d = kFixed > 0 ? kFixed : degree;
+            for (int j = 0; j < count; ++j) {
+                const int l = at(first + j);
+                b.vertex[j * L] = run.first + l;
+                P nx = zero, ny = zero, nz = zero, tx = zero, ty = zero, tz = zero, bx = zero, by = zero, bz = zero;
+                for (int k = 0; k < d; ++k) {
+                    const int s = slots[k] + l;
+                    if constexpr (kNormals) {
+                        nx = nx + P::Load(c.term[0] + s);
+                        ny = ny + P::Load(c.term[1] + s);
+                        nz = nz + P::Load(c.term[2] + s);
+                    }
+                    if constexpr (kTangents) {
+                        tx = tx + P::Load(c.term[3] + s);
+                        ty = ty + P::Load(c.term[4] + s);
+                        tz = tz + P::Load(c.term[5] + s);
+                        bx = bx + P::Load(c.term[6] + s);
+                        by = by + P::Load(c.term[7] + s);
+                        bz = bz + P::Load(c.term[8] + s);
+                    }
+                }
+                const int i = j * L;
+                if constexpr (kNormals) P::Store(&b.sum[0][i], nx), P::Store(&b.sum[1][i], ny), P::Store(&b.sum[2][i], nz);
+                if constexpr (kTangents) {
+                    P::Store(&b.sum[3][i], tx), P::Store(&b.sum[4][i], ty), P::Store(&b.sum[5][i], tz);
+                    P::Store(&b.sum[6][i], bx), P::Store(&b.sum[7][i], by), P::Store(&b.sum[8][i], bz);
+                }
+            }
+        };
+        // Six triangles a vertex is the inside of every grid: that loop is unrolled.
+        if (degree == 6)
+            gather(std::integral_constant<int, 6>{});
+        else
+            gather(std::integral_constant<int, 0>{});
+        FinishSums<P, kNormals, kTangents>(w, b, count);
+    }
+}
+
+// Steps of vertices outside runs: the additions one vertex at a time (the plain additions, in
+// order, on a running sum), the finish of the vertices whose last step it was in vectors of one
+// vertex a lane. A last, partial vector repeats its last vertex.
+template <class P, bool kNormals, bool kTangents>
+inline void LooseStepLoop(const ShadingWork& w, int begin, int end, SumBatch<P>& b) {
+    constexpr int L = P::kLanes;
+    constexpr int kLanesPerBatch = SumBatch<P>::kSteps * L;
+    const ShadingColumns c = w.columns;
+    b.consecutive = false;
+    int lanes = 0;
+    const auto finish = [&] {
+        if (lanes == 0) return;
+        const int steps = (lanes + L - 1) / L;
+        for (int i = lanes; i < steps * L; ++i) {
+            b.vertex[i] = b.vertex[lanes - 1];
+            for (int a = 0; a < 9; ++a) b.sum[a][i] = b.sum[a][lanes - 1];
+        }
+        FinishSums<P, kNormals, kTangents>(w, b, steps);
+        lanes = 0;
+    };
+    for (int k = begin; k < end; ++k) {
+        const int* step = w.looseSteps + k * 4;
+        const int loose = step[0];
+        float acc[9] = {};
+        if (!(step[3] & kFirstStep))
+            for (int a = 0; a < 9; ++a) acc[a] = w.looseSums[a][loose];
+        for (int j = step[1]; j < step[2]; ++j) {
+            const int s = w.looseSlots[j];
+            for (int a = 0; a < 3; ++a) {
+                if constexpr (kNormals) acc[a] = acc[a] + c.term[a][s];
+                if constexpr (kTangents) acc[3 + a] = acc[3 + a] + c.term[3 + a][s], acc[6 + a] = acc[6 + a] + c.term[6 + a][s];
+            }
+        }
+        if (!(step[3] & kLastStep)) {
+            for (int a = 0; a < 9; ++a) w.looseSums[a][loose] = acc[a];
+            continue;
+        }
+        b.vertex[lanes] = w.looseVertices[loose * 3];
+        for (int a = 0; a < 9; ++a) b.sum[a][lanes] = acc[a];
+        if (++lanes == kLanesPerBatch) finish();
+    }
+    finish();
 }
 
 template <class P, bool kNormals, bool kTangents>
 inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int count) {
+    SumBatch<P> batch;
     for (int p = 0; p < count; ++p) {
         const ShadingPart& part = parts[p];
         for (int r = part.faceRuns; r < part.faceRunsEnd; ++r) FaceRunLoop<P, kNormals, kTangents>(w.columns, w.faceRuns[r]);
@@ -140,11 +275,10 @@ inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int c
             const int* f = w.looseFaces + k * 4;
             FaceTerms(w.columns, f[0], f[1], f[2], f[3], kNormals, kTangents);
         }
-        for (int r = part.vertexRuns; r < part.vertexRunsEnd; ++r) VertexRunLoop<P, kNormals, kTangents>(w, w.vertexRuns[r]);
-        for (int k = part.looseVertices; k < part.looseVerticesEnd; ++k) {
-            const int* v = w.looseVertices + k * 3;
-            ShadeVertex(w.columns, w.looseSlots + v[1], v[2], 0, w.normals, w.tangents, v[0], kNormals, kTangents);
-        }
+        for (int r = part.vertexRuns; r < part.vertexRunsEnd; ++r)
+            VertexRunLoop<P, kNormals, kTangents>(w, w.vertexRuns[r], batch);
+        if (part.looseStepsEnd > part.looseSteps)
+            LooseStepLoop<P, kNormals, kTangents>(w, part.looseSteps, part.looseStepsEnd, batch);
     }
 }
 

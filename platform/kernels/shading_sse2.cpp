@@ -1,6 +1,8 @@
 // The mesh shading loops in 4-lane SSE2, the x86-64 baseline.
 #include "platform/kernels/shading_kernels.h"
 
+#include <type_traits>
+
 #if defined(SQUISH_KERNELS_X86)
 
 #define SQUISH_KERNEL_TARGET sse2
