@@ -27,7 +27,7 @@ void Mesh::SetNormals(std::span<const Vector3> values) {
 
 void Mesh::SetUVs(std::span<const Vector2> values) {
     uv.assign(values.begin(), values.end());
-    BumpVersion();
+    MarkChanged();  // the recomputation keeps a copy of the uv
 }
 
 void Mesh::SetTangents(std::span<const Vector4> values) {

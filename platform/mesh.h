@@ -34,14 +34,14 @@ public:
 
     // Bumped by every operation below. After writing a field directly, call MarkChanged().
     [[nodiscard]] std::uint64_t version() const { return version_; }
-    // Also drops what the normal and tangent recomputation keeps about `triangles` (it cannot
-    // know which field was written), so the next one rebuilds it.
+    // Also drops what the normal and tangent recomputation keeps about `triangles` and `uv` (it
+    // cannot know which field was written), so the next one rebuilds it.
     void MarkChanged() {
         ++version_;
         ++topologyVersion_;
     }
-    // Bumped by SetTriangles(), Clear() and MarkChanged(), not by the per-frame work
-    // (SetVertices() and the recomputations): the triangles the recomputation last saw.
+    // Bumped by SetTriangles(), SetUVs(), Clear() and MarkChanged(), not by the per-frame work
+    // (SetVertices() and the recomputations): the triangles and uv the recomputation last saw.
     [[nodiscard]] std::uint64_t topologyVersion() const { return topologyVersion_; }
 
     [[nodiscard]] int vertexCount() const { return static_cast<int>(vertices.size()); }

@@ -27,6 +27,7 @@ void MeshShading::Build(const Mesh& mesh) {
     const int faces = mesh.triangleCount();
     const int* t = mesh.triangles.data();
     built_ = true;
+    uvSplit_ = false;
     builtFor_ = mesh.topologyVersion();
     vertexCount_ = mesh.vertices.size();
     indexCount_ = mesh.triangles.size();
@@ -216,7 +217,10 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
 
     kernels::ShadingWork w;
     w.positions = mesh.vertices.data();
-    w.uv = wantTangents ? mesh.uv.data() : nullptr;
+    // The uv columns are split once per version of the uv (SetUVs() and MarkChanged() bump it).
+    const bool splitUv = wantTangents && !uvSplit_;
+    w.uv = splitUv ? mesh.uv.data() : nullptr;
+    if (splitUv) uvSplit_ = true;
     w.vertexCount = static_cast<int>(n);
     w.columns.px = columns_[0].data();
     w.columns.py = columns_[1].data();

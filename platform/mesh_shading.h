@@ -33,8 +33,8 @@ class MeshShading {
 public:
     // Writes mesh.normals (wantNormals) and mesh.tangents (wantTangents), resized to the vertex
     // count. Tangents need mesh.uv of the vertex count, and mesh.normals of it when wantNormals
-    // is false. Rebuilds the table when the triangles may have changed (Mesh::topologyVersion()
-    // or a size differs); nothing is allocated otherwise.
+    // is false. Rebuilds the table when the triangles or the uv may have changed
+    // (Mesh::topologyVersion() or a size differs); nothing is allocated otherwise.
     void Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents);
 
     // How much of the mesh the vector loops cover (for tests and benchmarks).
@@ -55,6 +55,7 @@ private:
     std::size_t vertexCount_ = 0;
     std::size_t indexCount_ = 0;
     bool built_ = false;
+    bool uvSplit_ = false;  // columns_[3] and [4] hold the uv of this table's version
     Coverage coverage_;
 
     std::vector<kernels::FaceRun> faceRuns_;

@@ -406,9 +406,9 @@ TEST(MeshShadingRuns, GridsRunAsVectorsAndScrambledTrianglesDoNot) {
     EXPECT_EQ(scrambled->shadingCoverage().trianglesInRuns, 0);
 }
 
-// The table of triangles is rebuilt when they change, including to another set of the same
-// size written in place.
-TEST(MeshShadingRuns, NewTrianglesOfTheSameCountAreUsed) {
+// The table of triangles (and the copy of the uv) is rebuilt when they change, including to
+// another set of the same size written in place.
+TEST(MeshShadingRuns, NewTrianglesOrUvOfTheSameCountAreUsed) {
     auto mesh = BentGridWithFlaws();
     mesh->RecalculateNormalsAndTangents();
     std::vector<int> flipped = mesh->triangles;
@@ -421,6 +421,15 @@ TEST(MeshShadingRuns, NewTrianglesOfTheSameCountAreUsed) {
     mesh->MarkChanged();
     mesh->RecalculateNormalsAndTangents();
     EXPECT_TRUE(SameBits(mesh->normals, PlainNormals(*mesh)));
+    EXPECT_TRUE(SameBits(mesh->tangents, PlainTangents(*mesh)));
+    std::vector<Vector2> turned = mesh->uv;
+    for (Vector2& w : turned) w = {w.y, -w.x};
+    mesh->SetUVs(turned);
+    mesh->RecalculateNormalsAndTangents();
+    EXPECT_TRUE(SameBits(mesh->tangents, PlainTangents(*mesh)));
+    for (Vector2& w : mesh->uv) w.x = w.x * 2.0f;
+    mesh->MarkChanged();
+    mesh->RecalculateTangents();
     EXPECT_TRUE(SameBits(mesh->tangents, PlainTangents(*mesh)));
 }
 
