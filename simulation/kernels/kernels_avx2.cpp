@@ -1,32 +1,17 @@
-// The soft-body loops in 8-lane AVX2. This file alone is compiled for AVX2 (by the pragmas
-// below, so the build needs no per-file flags); its code runs only when kernel_isa.cpp found
-// AVX2 on the processor. Everything it shares with the rest of the program (the standard
-// library, platform/math.h) is included before the pragmas and so stays baseline code; what is
-// compiled for AVX2 lives in namespaces of its own (kernels::avx2, kernels::detail::avx2).
-// No FMA: the target is "avx2" only, and the build forbids contraction besides.
+// The soft-body loops in 8-lane AVX2 (see platform/kernels/avx2_begin.inc: the build needs no
+// per-file flags). Everything this file shares with the rest of the program (the standard
+// library, platform/math.h) is included first and so stays baseline code; what is compiled for
+// AVX2 lives in namespaces of its own (kernels::avx2, kernels::detail::avx2).
 #include "simulation/kernels/kernel_entries.h"
 
 #if defined(SQUISH_KERNELS_X86)
-
-#include <immintrin.h>
 
 #include <cmath>
 
 #include "platform/math.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-
-#define SQUISH_KERNEL_TARGET avx2
-#define SQUISH_KERNEL_WITH_AVX2 1
-#include "platform/kernels/simd_pack.h"
+#include "platform/kernels/avx2_begin.inc"
 #include "simulation/kernels/kernel_loops.h"
-#undef SQUISH_KERNEL_WITH_AVX2
-#undef SQUISH_KERNEL_TARGET
 
 namespace squish::kernels::detail::avx2 {
 
@@ -37,10 +22,6 @@ namespace loops = ::squish::kernels::avx2;
 
 }  // namespace squish::kernels::detail::avx2
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/kernels/avx2_end.inc"
 
 #endif  // SQUISH_KERNELS_X86
