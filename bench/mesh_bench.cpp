@@ -10,6 +10,7 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/reference/mesh_reference.h"
+#include "platform/kernels/kernel_isa.h"
 #include "tests/platform/test_meshes.h"
 
 namespace squish::bench {
@@ -87,6 +88,19 @@ void BM_MeshNormalsAndTangentsReference(benchmark::State& state) {
     });
 }
 
+// Normals and tangents in one kernel flavour (arg 1: 0 scalar, 1 SSE2, 2 AVX2).
+void BM_MeshNormalsAndTangentsFlavour(benchmark::State& state) {
+    const auto isa = static_cast<kernels::Isa>(state.range(1));
+    if (!kernels::Supported(isa)) {
+        state.SkipWithError("flavour not supported here");
+        return;
+    }
+    const kernels::Isa before = kernels::ActiveIsa();
+    kernels::SetActiveIsa(isa);
+    RunMeshOp(state, [](MeshScene& s) { s.mesh->RecalculateNormalsAndTangents(); });
+    kernels::SetActiveIsa(before);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int v : {2500, 40000, 160000}) b->Arg(v);
     b->Unit(benchmark::kMicrosecond);
@@ -101,6 +115,7 @@ BENCHMARK(BM_MeshRecalculateTangentsReference)->Apply(Sizes);
 BENCHMARK(BM_MeshNormalsAndTangents)->Apply(Sizes);
 BENCHMARK(BM_MeshNormalsAndTangentsReference)->Apply(Sizes);
 BENCHMARK(BM_MeshNormalsThenTangents)->Apply(Sizes);
+BENCHMARK(BM_MeshNormalsAndTangentsFlavour)->Args({40000, 0})->Args({40000, 1})->Args({40000, 2})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace squish::bench

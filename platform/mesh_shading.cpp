@@ -206,6 +206,50 @@ void MeshShading::Schedule(size_t madeCount, MadeAt madeAt) {
     for (auto& column : looseSums_) column.assign(static_cast<size_t>(looseCount), 0.0f);
 }
 
+void MeshShading::PlainWalk(Mesh& mesh, bool wantNormals, bool wantTangents, std::vector<Vector3> (&sums)[3]) {
+    const std::vector<Vector3>& v = mesh.vertices;
+    const std::vector<Vector2>& w = mesh.uv;
+    const std::vector<int>& t = mesh.triangles;
+    const size_t n = v.size();
+    const int count = static_cast<int>(n);
+    if (wantNormals) sums[0].assign(n, Vector3{});
+    if (wantTangents) sums[1].assign(n, Vector3{}), sums[2].assign(n, Vector3{});
+    for (size_t k = 0; k + 2 < t.size(); k += 3) {
+        const int a = t[k], b = t[k + 1], c = t[k + 2];
+        if (a < 0 || a >= count || b < 0 || b >= count || c < 0 || c >= count) continue;
+        const Vector3 e1 = v[b] - v[a], e2 = v[c] - v[a];
+        if (wantNormals) {
+            // The cross product's length is twice the triangle's area: summing it unnormalised
+            // weighs every face by its area.
+            const Vector3 face = Cross(e1, e2);
+            for (int i : {a, b, c}) sums[0][i] = sums[0][i] + face;
+        }
+        if (wantTangents) {
+            // Solve e1 = s1 T + t1 B, e2 = s2 T + t2 B for the u direction T and the v direction
+            // B; a triangle with degenerate uv contributes nothing.
+            const float s1 = w[b].x - w[a].x, s2 = w[c].x - w[a].x;
+            const float t1 = w[b].y - w[a].y, t2 = w[c].y - w[a].y;
+            const float det = s1 * t2 - s2 * t1;
+            if (det == 0.0f) continue;
+            const float r = 1.0f / det;
+            const Vector3 sdir = (e1 * t2 - e2 * t1) * r;
+            const Vector3 tdir = (e2 * s1 - e1 * s2) * r;
+            for (int i : {a, b, c}) {
+                sums[1][i] = sums[1][i] + sdir;
+                sums[2][i] = sums[2][i] + tdir;
+            }
+        }
+    }
+    if (wantNormals) {
+        mesh.normals.resize(n);
+        for (size_t i = 0; i < n; ++i) mesh.normals[i] = kernels::NormalizeOrZero(sums[0][i]);
+    }
+    if (wantTangents) {
+        mesh.tangents.resize(n);
+        for (size_t i = 0; i < n; ++i) mesh.tangents[i] = kernels::TangentOf(mesh.normals[i], sums[1][i], sums[2][i]);
+    }
+}
+
 void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
     if (!built_ || builtFor_ != mesh.topologyVersion() || vertexCount_ != mesh.vertices.size() ||
         indexCount_ != mesh.triangles.size())
@@ -214,6 +258,14 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
     if (wantNormals) mesh.normals.resize(n);
     if (wantTangents) mesh.tangents.resize(n);
     if (!wantNormals && !wantTangents) return;
+#if defined(SQUISH_KERNELS_X86)
+    if (kernels::ActiveIsa() == kernels::Isa::Scalar) {
+#endif
+        // One operation at a time, the walk itself is the quicker way.
+        PlainWalk(mesh, wantNormals, wantTangents, plainSums_);
+        return;
+#if defined(SQUISH_KERNELS_X86)
+    }
 
     kernels::ShadingWork w;
     w.positions = mesh.vertices.data();
@@ -243,6 +295,7 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
 
     kernels::SplitColumns(w);
     kernels::ShadeParts(w, parts_.data(), static_cast<int>(parts_.size()));
+#endif
 }
 
 }  // namespace squish

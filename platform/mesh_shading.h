@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/kernels/shading_kernels.h"
+#include "platform/math.h"
 
 namespace squish {
 
@@ -36,6 +37,11 @@ public:
     // is false. Rebuilds the table when the triangles or the uv may have changed
     // (Mesh::topologyVersion() or a size differs); nothing is allocated otherwise.
     void Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents);
+
+    // The plain walk itself, one Vector3 operation at a time: the definition of the result, and
+    // what runs where no vector flavour does (the scalar flavour, the web build). Triangles
+    // naming a vertex that does not exist add nothing. `sums` is its scratch.
+    static void PlainWalk(Mesh& mesh, bool wantNormals, bool wantTangents, std::vector<Vector3> (&sums)[3]);
 
     // How much of the mesh the vector loops cover (for tests and benchmarks).
     struct Coverage {
@@ -68,6 +74,7 @@ private:
     std::vector<float> looseSums_[9];   // their running sums between steps
     std::vector<kernels::ShadingPart> parts_;
 
+    std::vector<Vector3> plainSums_[3];  // PlainWalk()'s scratch
     std::vector<float> columns_[5];  // positions x, y, z and uv, per vertex
     std::vector<float> terms_[9];    // face terms per slot
 };

@@ -1,7 +1,8 @@
 // The vector loops of Mesh's normal and tangent recomputation (see mesh_shading.h): splitting
 // positions and uv into columns, the face terms of triangle runs, and the sums and finish of
-// vertex runs. One flavour per instruction set, chosen by ActiveIsa(); each gives, lane by lane,
-// the bits of the plain functions in shading_terms.h.
+// vertex runs. One flavour per vector instruction set (SSE2 or AVX2, by ActiveIsa()); each
+// gives, lane by lane, the bits of the plain functions in shading_terms.h. Where there is no
+// vector flavour (the scalar flavour, other processors) the recomputation is the plain walk.
 #pragma once
 
 #include "platform/kernels/kernel_isa.h"
@@ -10,6 +11,7 @@
 
 namespace squish::kernels {
 
+// What one recomputation works on.
 struct ShadingWork {
     const Vector3* positions = nullptr;
     const Vector2* uv = nullptr;  // tangents only
@@ -47,7 +49,8 @@ struct ShadingPart {
 
 inline constexpr int kFirstStep = 1, kLastStep = 2;
 
-// Positions (and, for tangents, uv) into columns.
+#if defined(SQUISH_KERNELS_X86)
+// Positions (and, when w.uv is set, uv) into columns.
 void SplitColumns(const ShadingWork& w) noexcept;
 // The parts, in order.
 void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;
@@ -57,9 +60,6 @@ namespace detail {
 #define SQUISH_SHADING_ENTRIES                         \
     void SplitColumns(const ShadingWork& w) noexcept; \
     void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;
-namespace shading_scalar {
-SQUISH_SHADING_ENTRIES
-}
 namespace shading_sse2 {
 SQUISH_SHADING_ENTRIES
 }
@@ -68,5 +68,6 @@ SQUISH_SHADING_ENTRIES
 }
 #undef SQUISH_SHADING_ENTRIES
 }  // namespace detail
+#endif  // SQUISH_KERNELS_X86
 
 }  // namespace squish::kernels

@@ -35,8 +35,37 @@ inline void SplitColumnsLoop(const ShadingWork& w) {
     }
 }
 
-// FaceTerms() for triangles k .. k + lanes - 1 of a run: their corners are consecutive
-// vertices, so every column is read with plain vector loads.
+// FaceTerms() in every lane: corner(q, k) gives column q (x, y, z, u, v) of corner k (a, b, c)
+// as lanes, out(t, lanes) takes face term t.
+template <class P, bool kNormals, bool kTangents, class Corner, class Out>
+inline void FaceLanes(Corner corner, Out out) {
+    const P ax = corner(0, 0), ay = corner(1, 0), az = corner(2, 0);
+    const P e1x = corner(0, 1) - ax, e1y = corner(1, 1) - ay, e1z = corner(2, 1) - az;
+    const P e2x = corner(0, 2) - ax, e2y = corner(1, 2) - ay, e2z = corner(2, 2) - az;
+    if constexpr (kNormals) {
+        out(0, e1y * e2z - e1z * e2y);
+        out(1, e1z * e2x - e1x * e2z);
+        out(2, e1x * e2y - e1y * e2x);
+    }
+    if constexpr (kTangents) {
+        const P ua = corner(3, 0), va = corner(4, 0);
+        const P s1 = corner(3, 1) - ua, s2 = corner(3, 2) - ua;
+        const P t1 = corner(4, 1) - va, t2 = corner(4, 2) - va;
+        const P det = s1 * t2 - s2 * t1;
+        const P ok = NotEqual(det, P::Zero());
+        const P r = P::Set(1.0f) / det;
+        out(3, BitAnd(ok, (e1x * t2 - e2x * t1) * r));
+        out(4, BitAnd(ok, (e1y * t2 - e2y * t1) * r));
+        out(5, BitAnd(ok, (e1z * t2 - e2z * t1) * r));
+        out(6, BitAnd(ok, (e2x * s1 - e1x * s2) * r));
+        out(7, BitAnd(ok, (e2y * s1 - e1y * s2) * r));
+        out(8, BitAnd(ok, (e2z * s1 - e1z * s2) * r));
+    }
+}
+
+// The triangles of a run, a vector step at a time: their corners are consecutive vertices, so
+// every column is read with plain vector loads. The last step is moved back to end with the
+// run: it redoes a few triangles of the step before, which writes the same bits again.
 template <class P, bool kNormals, bool kTangents>
 inline void FaceRunLoop(const ShadingColumns c, const FaceRun& run) {  // c by value: its pointers stay in registers
     if (run.count < P::kLanes) {
@@ -44,33 +73,38 @@ inline void FaceRunLoop(const ShadingColumns c, const FaceRun& run) {  // c by v
             FaceTerms(c, run.a + k, run.b + k, run.c + k, run.slot + k, kNormals, kTangents);
         return;
     }
-    // The last step is moved back to end with the run: it redoes a few triangles of the step
-    // before, which writes the same bits again.
+    const float* column[5] = {c.px, c.py, c.pz, c.u, c.v};
     for (int step = 0; step < run.count; step += P::kLanes) {
         const int k = step + P::kLanes <= run.count ? step : run.count - P::kLanes;
-        const int a = run.a + k, b = run.b + k, cc = run.c + k, s = run.slot + k;
-        const P ax = P::Load(c.px + a), ay = P::Load(c.py + a), az = P::Load(c.pz + a);
-        const P e1x = P::Load(c.px + b) - ax, e1y = P::Load(c.py + b) - ay, e1z = P::Load(c.pz + b) - az;
-        const P e2x = P::Load(c.px + cc) - ax, e2y = P::Load(c.py + cc) - ay, e2z = P::Load(c.pz + cc) - az;
-        if constexpr (kNormals) {
-            P::Store(c.term[0] + s, e1y * e2z - e1z * e2y);
-            P::Store(c.term[1] + s, e1z * e2x - e1x * e2z);
-            P::Store(c.term[2] + s, e1x * e2y - e1y * e2x);
+        const int at[3] = {run.a + k, run.b + k, run.c + k};
+        const int s = run.slot + k;
+        FaceLanes<P, kNormals, kTangents>([&](int q, int corner) { return P::Load(column[q] + at[corner]); },
+                                          [&](int t, P value) { P::Store(c.term[t] + s, value); });
+    }
+}
+
+// Triangles outside runs, a lane each: the corners are fetched one lane at a time, the terms
+// computed in vectors and put back one lane at a time. A last, partial step repeats its last
+// triangle.
+template <class P, bool kNormals, bool kTangents>
+inline void LooseFaceLoop(const ShadingColumns c, const int* faces, int begin, int end) {
+    constexpr int L = P::kLanes;
+    constexpr int kColumns = kTangents ? 5 : 3;
+    const float* column[5] = {c.px, c.py, c.pz, c.u, c.v};
+    for (int first = begin; first < end; first += L) {
+        alignas(32) float in[5][3][L];
+        alignas(32) float out[9][L];
+        int slot[L];
+        for (int lane = 0; lane < L; ++lane) {
+            const int* f = faces + (first + lane < end ? first + lane : end - 1) * 4;
+            for (int q = 0; q < kColumns; ++q)
+                for (int corner = 0; corner < 3; ++corner) in[q][corner][lane] = column[q][f[corner]];
+            slot[lane] = f[3];
         }
-        if constexpr (kTangents) {
-            const P ua = P::Load(c.u + a), va = P::Load(c.v + a);
-            const P s1 = P::Load(c.u + b) - ua, s2 = P::Load(c.u + cc) - ua;
-            const P t1 = P::Load(c.v + b) - va, t2 = P::Load(c.v + cc) - va;
-            const P det = s1 * t2 - s2 * t1;
-            const P ok = NotEqual(det, P::Zero());
-            const P r = P::Set(1.0f) / det;
-            P::Store(c.term[3] + s, BitAnd(ok, (e1x * t2 - e2x * t1) * r));
-            P::Store(c.term[4] + s, BitAnd(ok, (e1y * t2 - e2y * t1) * r));
-            P::Store(c.term[5] + s, BitAnd(ok, (e1z * t2 - e2z * t1) * r));
-            P::Store(c.term[6] + s, BitAnd(ok, (e2x * s1 - e1x * s2) * r));
-            P::Store(c.term[7] + s, BitAnd(ok, (e2y * s1 - e1y * s2) * r));
-            P::Store(c.term[8] + s, BitAnd(ok, (e2z * s1 - e1z * s2) * r));
-        }
+        FaceLanes<P, kNormals, kTangents>([&](int q, int corner) { return P::Load(in[q][corner]); },
+                                          [&](int t, P value) { P::Store(out[t], value); });
+        for (int lane = 0; lane < L; ++lane)
+            for (int t = kNormals ? 0 : 3; t < (kTangents ? 9 : 3); ++t) c.term[t][slot[lane]] = out[t][lane];
     }
 }
 
@@ -271,10 +305,8 @@ inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int c
     for (int p = 0; p < count; ++p) {
         const ShadingPart& part = parts[p];
         for (int r = part.faceRuns; r < part.faceRunsEnd; ++r) FaceRunLoop<P, kNormals, kTangents>(w.columns, w.faceRuns[r]);
-        for (int k = part.looseFaces; k < part.looseFacesEnd; ++k) {
-            const int* f = w.looseFaces + k * 4;
-            FaceTerms(w.columns, f[0], f[1], f[2], f[3], kNormals, kTangents);
-        }
+        if (part.looseFacesEnd > part.looseFaces)
+            LooseFaceLoop<P, kNormals, kTangents>(w.columns, w.looseFaces, part.looseFaces, part.looseFacesEnd);
         for (int r = part.vertexRuns; r < part.vertexRunsEnd; ++r)
             VertexRunLoop<P, kNormals, kTangents>(w, w.vertexRuns[r], batch);
         if (part.looseStepsEnd > part.looseSteps)
