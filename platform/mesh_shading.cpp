@@ -48,12 +48,8 @@ void MeshShading::Build(const Mesh& mesh) {
     // triangle in no run takes the next slot on its own.
     faceRuns_.clear();
     looseFaces_.clear();
-    // What the walk below makes, in slot order: (is a run, index, end slot).
-    struct Made {
-        bool run;
-        int index, end;
-    };
-    std::vector<Made> made;
+    // What the walk below makes, in slot order: (a run or a loose triangle, the slots made so far).
+    std::vector<std::pair<bool, int>> made;
     std::vector<int> slotOf(static_cast<size_t>(faces), -1);
     int slots = 0;
     const auto follows = [&](int first, int f, int k) {
@@ -72,13 +68,13 @@ void MeshShading::Build(const Mesh& mesh) {
         if (bestCount >= kShortestRun) {
             faceRuns_.push_back({t[f * 3], t[f * 3 + 1], t[f * 3 + 2], bestCount, slots});
             for (int k = 0; k < bestCount; ++k) slotOf[static_cast<size_t>(f + k * bestStride)] = slots++;
-            made.push_back({true, static_cast<int>(faceRuns_.size()) - 1, slots});
+            made.emplace_back(true, slots);
             coverage_.trianglesInRuns += bestCount;
         } else {
             slotOf[static_cast<size_t>(f)] = slots;
             looseFaces_.insert(looseFaces_.end(), {t[f * 3], t[f * 3 + 1], t[f * 3 + 2], slots});
             ++slots;
-            made.push_back({false, static_cast<int>(looseFaces_.size() / 4) - 1, slots});
+            made.emplace_back(false, slots);
         }
     }
 
@@ -130,7 +126,7 @@ void MeshShading::Build(const Mesh& mesh) {
         }
     }
 
-    Schedule(made.size(), [&](size_t i) { return std::pair{made[i].run, made[i].end}; });
+    Schedule(made);
 
     for (auto& column : columns_) column.assign(static_cast<size_t>(n), 0.0f);
     for (auto& term : terms_) term.assign(static_cast<size_t>(slots), 0.0f);
@@ -140,8 +136,7 @@ void MeshShading::Build(const Mesh& mesh) {
 // triangles that fill a slot come the vertex runs that were waiting for it. A part also ends
 // after kPartSlots slots without any. Vertices outside runs add up their slots in steps, each in
 // the first part after which all the slots of its step are made.
-template <class MadeAt>
-void MeshShading::Schedule(size_t madeCount, MadeAt madeAt) {
+void MeshShading::Schedule(const std::vector<std::pair<bool, int>>& made) {
     constexpr int kPartSlots = 1024;
     const auto runNeed = [&](const kernels::VertexRun& r) {
         int need = 0;
@@ -166,8 +161,7 @@ void MeshShading::Schedule(size_t madeCount, MadeAt madeAt) {
         partStartSlot = madeEnd;
     };
     close(0, false);
-    for (size_t i = 0; i < madeCount; ++i) {
-        const auto [run, end] = madeAt(i);
+    for (const auto& [run, end] : made) {
         if (run)
             ++part.faceRunsEnd;
         else

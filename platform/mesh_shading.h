@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/kernels/shading_kernels.h"
@@ -53,8 +54,9 @@ public:
 
 private:
     void Build(const Mesh& mesh);
-    template <class MadeAt>
-    void Schedule(std::size_t madeCount, MadeAt madeAt);
+    // Cuts the work into parts, from what Build() made in slot order: (a face run or a loose
+    // triangle, the slots made up to it).
+    void Schedule(const std::vector<std::pair<bool, int>>& made);
 
     // What the table was built from.
     std::uint64_t builtFor_ = 0;
