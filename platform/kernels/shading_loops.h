@@ -1,7 +1,7 @@
 // The mesh shading loops written once over a lane pack (simd_pack.h) and compiled per flavour
 // (shading_sse2.cpp, shading_avx2.cpp). Each lane runs the float operations of the plain
-// function it stands for (shading_terms.h), in the same order; the lanes a run leaves over go
-// through that function itself.
+// function it stands for (shading_terms.h), in the same order; a run shorter than one vector
+// goes through that function itself.
 //
 // No include guard: see simd_pack.h.
 
