@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <tuple>
+#include <vector>
 
+#include "bench/reference/mesh_reference.h"
 #include "content/meshes.h"
+#include "tests/support/kernel_flavours.h"
 
 namespace squish {
 namespace {
@@ -48,14 +52,34 @@ TEST(SlimeMeshes, DetailsGiveTheAdvertisedVertexCounts) {
 }
 
 // The slime meshes are laid out row by row so that the mesh's normal and tangent loops take
-// them as vectors: losing that layout would not show as a wrong picture, only a slow frame.
-TEST(SlimeMeshes, SphereRowsRunAsVectorsInTheNormalAndTangentLoops) {
+// them as vectors: losing that layout would not show as a wrong picture, only a slow frame. On
+// such a mesh, pressed out of shape, every flavour gives the plain walk's bits, including on
+// the cube's edges, where a vertex's triangles come from two faces.
+TEST(SlimeMeshes, SphereRowsRunAsVectorsAndGiveThePlainBits) {
     for (int n : {SegmentsFor(MeshDetail::Low), SegmentsFor(MeshDetail::High)}) {
         auto mesh = MakeSphereMesh(n);
         mesh->RecalculateNormalsAndTangents();
         const MeshShading::Coverage c = mesh->shadingCoverage();
         EXPECT_GT(c.trianglesInRuns, c.triangles * 9 / 10) << n << " segments";
         EXPECT_GT(c.verticesInRuns, c.vertices * 85 / 100) << n << " segments";
+    }
+    auto mesh = MakeSphereMesh(12);
+    std::vector<Vector3> pressed = mesh->vertices;
+    for (size_t i = 0; i < pressed.size(); ++i)
+        pressed[i] = pressed[i] * (1.0f + 0.03f * std::sin(static_cast<float>(i) * 0.7f));
+    mesh->SetVertices(pressed);
+    auto plain = mesh->Clone();
+    reference::Scratch scratch;
+    reference::RecalculateNormals(*plain, scratch);
+    reference::RecalculateTangents(*plain, scratch);
+    for (kernels::Isa isa : test::SupportedIsas()) {
+        test::ScopedIsa flavour(isa);
+        mesh->RecalculateNormalsAndTangents();
+        ASSERT_GT(mesh->shadingCoverage().verticesInRuns, 0);
+        EXPECT_EQ(std::memcmp(mesh->normals.data(), plain->normals.data(), plain->normals.size() * sizeof(Vector3)), 0)
+            << kernels::IsaName(isa);
+        EXPECT_EQ(std::memcmp(mesh->tangents.data(), plain->tangents.data(), plain->tangents.size() * sizeof(Vector4)), 0)
+            << kernels::IsaName(isa);
     }
 }
 

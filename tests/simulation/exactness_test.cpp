@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -95,6 +96,7 @@ TEST_P(JellyExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
     plain.stiffness = jelly.stiffness;
     plain.StepVertices(engine->time.deltaTime);
 
+    reference::Scratch plainScratch;
     int passes = 0, pressedVertices = 0;
     std::vector<Vector3> pos, vel, plainPos, plainVel;
     for (int frame = 0; frame < 96; ++frame) {
@@ -129,6 +131,16 @@ TEST_P(JellyExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
         ASSERT_EQ(FirstBitDifference(pos, plainPos), -1) << "position, frame " << frame;
         ASSERT_EQ(FirstBitDifference(jelly.currentMeshVertices, plain.currentMeshVertices), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(jelly.mesh->vertices, plain.currentMeshVertices), -1) << "frame " << frame;
+        // The mesh's normals and tangents: the plain walk over the plain positions.
+        plainMesh.SetVertices(plain.currentMeshVertices);
+        reference::RecalculateNormals(plainMesh, plainScratch);
+        reference::RecalculateTangents(plainMesh, plainScratch);
+        ASSERT_EQ(FirstBitDifference(jelly.mesh->normals, plainMesh.normals), -1) << "normal, frame " << frame;
+        ASSERT_EQ(jelly.mesh->tangents.size(), plainMesh.tangents.size());
+        ASSERT_EQ(std::memcmp(jelly.mesh->tangents.data(), plainMesh.tangents.data(),
+                              plainMesh.tangents.size() * sizeof(Vector4)),
+                  0)
+            << "tangent, frame " << frame;
     }
     // The run deformed the slime (its own mesh, not the shared asset), and where the follow term
     // is on it both passed and failed.
