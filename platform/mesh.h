@@ -67,13 +67,13 @@ public:
     // Per-vertex tangents from `uv` (needs uv and normals; without uv every tangent is
     // (1, 0, 0, 1)). Orthogonalised against the normal (Gram-Schmidt), w = handedness.
     void RecalculateTangents();
-    // RecalculateNormals() then RecalculateTangents() in one walk over the triangles: the same
-    // results, bit for bit, in less time (what a per-frame deformer wants).
+    // RecalculateNormals() then RecalculateTangents() in one pass: the same results, bit for
+    // bit, in less time (what a per-frame deformer wants).
     void RecalculateNormalsAndTangents();
     // Normals and tangents are defined by the plain walk over the triangles in order (see
     // mesh_shading.h); a table of the triangles is built on the first call and kept until the
-    // triangles change, so later frames allocate nothing. Triangles naming a vertex that does
-    // not exist add nothing (logged once).
+    // triangles or the uv change, so later frames allocate nothing. Triangles naming a vertex
+    // that does not exist add nothing (logged once).
 
     // How much of the last recomputation's table the vector loops cover.
     [[nodiscard]] MeshShading::Coverage shadingCoverage() const { return shading_.coverage(); }
