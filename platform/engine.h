@@ -206,8 +206,12 @@ struct Operation {
     void (*call)(Component&);
 };
 
-// Publishes operations of `T` in its Operations() table:
-//   static constexpr Operation kOps[] = {SQUISH_OP(Paused_Menu, Resume)};
+// Publishes operations of `T` in its Operations() table, inside a function body or outside the
+// class (where `T` is complete; an initializer in the class body is not portable):
+//   std::span<const Operation> Operations() const override {
+//       static constexpr Operation kOps[] = {SQUISH_OP(Paused_Menu, Resume)};
+//       return kOps;
+//   }
 #define SQUISH_OP(Type, Name) \
     ::squish::Operation { #Name, [](::squish::Component& c) { static_cast<Type&>(c).Name(); } }
 

@@ -386,8 +386,10 @@ TEST_F(UiTest, TwoFingersPressTwoButtonsAtOnce) {
 struct Counter : Component {
     int count = 0;
     void Bump() { ++count; }
-    static constexpr Operation kOps[] = {SQUISH_OP(Counter, Bump)};
-    std::span<const Operation> Operations() const override { return kOps; }
+    std::span<const Operation> Operations() const override {
+        static constexpr Operation kOps[] = {SQUISH_OP(Counter, Bump)};
+        return kOps;
+    }
 };
 
 TEST_F(UiTest, OperationCallRunsAPublishedOperationWhileItsTargetLives) {
