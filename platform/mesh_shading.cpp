@@ -197,7 +197,7 @@ void MeshShading::Schedule(const std::vector<std::pair<bool, int>>& made) {
         looseSteps_.insert(looseSteps_.end(), stepsOfPart[p].begin(), stepsOfPart[p].end());
         parts_[p].looseStepsEnd = static_cast<int>(looseSteps_.size() / 4);
     }
-    for (auto& column : looseSums_) column.assign(static_cast<size_t>(looseCount), 0.0f);
+    looseSums_.assign(static_cast<size_t>(looseCount) * 9, 0.0f);
 }
 
 void MeshShading::PlainWalk(Mesh& mesh, bool wantNormals, bool wantTangents, std::vector<Vector3> (&sums)[3]) {
@@ -281,7 +281,7 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
     w.looseVertices = looseVertices_.data();
     w.looseSlots = looseSlots_.data();
     w.looseSteps = looseSteps_.data();
-    for (int k = 0; k < 9; ++k) w.looseSums[k] = looseSums_[k].data();
+    w.looseSums = looseSums_.data();
     w.normals = mesh.normals.data();
     w.tangents = wantTangents ? mesh.tangents.data() : nullptr;
     w.wantNormals = wantNormals;

@@ -73,7 +73,7 @@ private:
     std::vector<int> looseVertices_;  // per vertex outside runs: vertex, first, degree (into looseSlots_)
     std::vector<int> looseSlots_;
     std::vector<int> looseSteps_;       // see kernels::ShadingWork::looseSteps
-    std::vector<float> looseSums_[9];   // their running sums between steps
+    std::vector<float> looseSums_;      // their running sums between steps, 9 floats each
     std::vector<kernels::ShadingPart> parts_;
 
     std::vector<Vector3> plainSums_[3];  // PlainWalk()'s scratch

@@ -26,9 +26,9 @@ struct ShadingWork {
     // Vertices outside runs add up their slots in steps, each as soon as the slots it adds are
     // made (a vertex on the edge between two grids waits for the second): per step the loose
     // vertex, its slots [begin, end) in looseSlots, and kFirstStep / kLastStep. Between steps
-    // the running sums wait in looseSums (9 columns, one entry per loose vertex).
+    // the running sums wait in looseSums (9 floats a loose vertex, side by side).
     const int* looseSteps = nullptr;
-    float* looseSums[9] = {};
+    float* looseSums = nullptr;
     Vector3* normals = nullptr;
     Vector4* tangents = nullptr;
     bool wantNormals = false;  // else the normals are read, for the tangents

@@ -280,7 +280,7 @@ inline void LooseStepLoop(const ShadingWork& w, int begin, int end, SumBatch<P>&
         const int loose = step[0];
         float acc[9] = {};
         if (!(step[3] & kFirstStep))
-            for (int a = 0; a < 9; ++a) acc[a] = w.looseSums[a][loose];
+            for (int a = 0; a < 9; ++a) acc[a] = w.looseSums[loose * 9 + a];
         for (int j = step[1]; j < step[2]; ++j) {
             const int s = w.looseSlots[j];
             for (int a = 0; a < 3; ++a) {
@@ -289,7 +289,7 @@ inline void LooseStepLoop(const ShadingWork& w, int begin, int end, SumBatch<P>&
             }
         }
         if (!(step[3] & kLastStep)) {
-            for (int a = 0; a < 9; ++a) w.looseSums[a][loose] = acc[a];
+            for (int a = 0; a < 9; ++a) w.looseSums[loose * 9 + a] = acc[a];
             continue;
         }
         b.vertex[lanes] = w.looseVertices[loose * 3];
