@@ -211,28 +211,17 @@ void MeshShading::PlainWalk(Mesh& mesh, bool wantNormals, bool wantTangents, std
     for (size_t k = 0; k + 2 < t.size(); k += 3) {
         const int a = t[k], b = t[k + 1], c = t[k + 2];
         if (a < 0 || a >= count || b < 0 || b >= count || c < 0 || c >= count) continue;
-        const Vector3 e1 = v[b] - v[a], e2 = v[c] - v[a];
-        if (wantNormals) {
-            // The cross product's length is twice the triangle's area: summing it unnormalised
-            // weighs every face by its area.
-            const Vector3 face = Cross(e1, e2);
-            for (int i : {a, b, c}) sums[0][i] = sums[0][i] + face;
-        }
-        if (wantTangents) {
-            // Solve e1 = s1 T + t1 B, e2 = s2 T + t2 B for the u direction T and the v direction
-            // B; a triangle with degenerate uv contributes nothing.
-            const float s1 = w[b].x - w[a].x, s2 = w[c].x - w[a].x;
-            const float t1 = w[b].y - w[a].y, t2 = w[c].y - w[a].y;
-            const float det = s1 * t2 - s2 * t1;
-            if (det == 0.0f) continue;
-            const float r = 1.0f / det;
-            const Vector3 sdir = (e1 * t2 - e2 * t1) * r;
-            const Vector3 tdir = (e2 * s1 - e1 * s2) * r;
+        const Vector2 none{};
+        const kernels::TriangleTerms terms = kernels::TermsOf(v[a], v[b], v[c], wantTangents ? w[a] : none,
+                                                              wantTangents ? w[b] : none, wantTangents ? w[c] : none,
+                                                              wantTangents);
+        if (wantNormals)
+            for (int i : {a, b, c}) sums[0][i] = sums[0][i] + terms.normal;
+        if (wantTangents && terms.uvExtent)
             for (int i : {a, b, c}) {
-                sums[1][i] = sums[1][i] + sdir;
-                sums[2][i] = sums[2][i] + tdir;
+                sums[1][i] = sums[1][i] + terms.u;
+                sums[2][i] = sums[2][i] + terms.v;
             }
-        }
     }
     if (wantNormals) {
         mesh.normals.resize(n);

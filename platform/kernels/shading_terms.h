@@ -38,39 +38,45 @@ struct VertexRun {
     int slots = 0;
 };
 
-// The terms of triangle (a, b, c) into slot s:
-//   normal = Cross(e1, e2), e1 = b - a, e2 = c - a (its length is twice the area, so the sums
-//   weigh faces by area);
+// What triangle (pa, pb, pc) with texture coordinates (wa, wb, wc) adds to its corners' sums:
+//   normal = Cross(e1, e2), e1 = pb - pa, e2 = pc - pa (its length is twice the area, so the
+//   sums weigh faces by area);
 //   u direction = (e1 t2 - e2 t1) r, v direction = (e2 s1 - e1 s2) r, with (s1, t1), (s2, t2) the
 //   uv steps and r = 1 / (s1 t2 - s2 t1): the solution of e1 = s1 T + t1 B, e2 = s2 T + t2 B.
-// A triangle whose uv has no extent (det 0) adds nothing to the tangent sums: its slot holds
+// A triangle whose uv has no extent (det 0) adds nothing to the tangent sums (uvExtent false,
+// directions +0).
+struct TriangleTerms {
+    Vector3 normal, u, v;
+    bool uvExtent = false;
+};
+
+inline TriangleTerms TermsOf(Vector3 pa, Vector3 pb, Vector3 pc, Vector2 wa, Vector2 wb, Vector2 wc, bool tangents) {
+    TriangleTerms out;
+    const Vector3 e1 = pb - pa, e2 = pc - pa;
+    out.normal = Cross(e1, e2);
+    if (!tangents) return out;
+    const float s1 = wb.x - wa.x, s2 = wc.x - wa.x;
+    const float t1 = wb.y - wa.y, t2 = wc.y - wa.y;
+    const float det = s1 * t2 - s2 * t1;
+    out.uvExtent = det != 0.0f;
+    if (out.uvExtent) {
+        const float r = 1.0f / det;
+        out.u = (e1 * t2 - e2 * t1) * r;
+        out.v = (e2 * s1 - e1 * s2) * r;
+    }
+    return out;
+}
+
+// TermsOf() triangle (a, b, cc) of the columns into slot s. A triangle without uv extent stores
 // +0, and adding +0 to a sum that started at +0 changes no bit (such a sum is never -0).
 inline void FaceTerms(const ShadingColumns& c, int a, int b, int cc, int s, bool normals, bool tangents) {
-    const Vector3 pa{c.px[a], c.py[a], c.pz[a]};
-    const Vector3 e1 = Vector3{c.px[b], c.py[b], c.pz[b]} - pa;
-    const Vector3 e2 = Vector3{c.px[cc], c.py[cc], c.pz[cc]} - pa;
-    if (normals) {
-        const Vector3 face = Cross(e1, e2);
-        c.term[0][s] = face.x;
-        c.term[1][s] = face.y;
-        c.term[2][s] = face.z;
-    }
+    const auto at = [&](int i) { return Vector3{c.px[i], c.py[i], c.pz[i]}; };
+    const auto uvAt = [&](int i) { return tangents ? Vector2{c.u[i], c.v[i]} : Vector2{}; };
+    const TriangleTerms t = TermsOf(at(a), at(b), at(cc), uvAt(a), uvAt(b), uvAt(cc), tangents);
+    if (normals) c.term[0][s] = t.normal.x, c.term[1][s] = t.normal.y, c.term[2][s] = t.normal.z;
     if (tangents) {
-        const float s1 = c.u[b] - c.u[a], s2 = c.u[cc] - c.u[a];
-        const float t1 = c.v[b] - c.v[a], t2 = c.v[cc] - c.v[a];
-        const float det = s1 * t2 - s2 * t1;
-        Vector3 sdir, tdir;
-        if (det != 0.0f) {
-            const float r = 1.0f / det;
-            sdir = (e1 * t2 - e2 * t1) * r;
-            tdir = (e2 * s1 - e1 * s2) * r;
-        }
-        c.term[3][s] = sdir.x;
-        c.term[4][s] = sdir.y;
-        c.term[5][s] = sdir.z;
-        c.term[6][s] = tdir.x;
-        c.term[7][s] = tdir.y;
-        c.term[8][s] = tdir.z;
+        c.term[3][s] = t.u.x, c.term[4][s] = t.u.y, c.term[5][s] = t.u.z;
+        c.term[6][s] = t.v.x, c.term[7][s] = t.v.y, c.term[8][s] = t.v.z;
     }
 }
 
