@@ -149,6 +149,16 @@ void Mesh::RecalculateNormalsAndTangents() {
     BumpVersion();
 }
 
+void Mesh::WriteVerticesAndRecalculate(kernels::VertexWriter writer, bool withTangents) {
+    if (withTangents && uv.size() != vertices.size()) {
+        shading_.Recalculate(*this, true, false, writer);
+        RecalculateTangents();  // without uv: every tangent (1, 0, 0, 1)
+        return;
+    }
+    shading_.Recalculate(*this, true, withTangents, writer);
+    BumpVersion();
+}
+
 std::shared_ptr<Mesh> Mesh::Clone() const {
     auto copy = std::make_shared<Mesh>();
     copy->name = name;

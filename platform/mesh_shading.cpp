@@ -47,7 +47,7 @@ void MeshShading::Build(const Mesh& mesh) {
     // Slots: triangle runs first found in triangle order, each taking consecutive slots; a
     // triangle in no run takes the next slot on its own.
     faceRuns_.clear();
-    looseFaces_.clear();
+    for (auto& column : looseFaces_) column.clear();
     // What the walk below makes, in slot order: (a run or a loose triangle, the slots made so far).
     std::vector<std::pair<bool, int>> made;
     std::vector<int> slotOf(static_cast<size_t>(faces), -1);
@@ -72,7 +72,8 @@ void MeshShading::Build(const Mesh& mesh) {
             coverage_.trianglesInRuns += bestCount;
         } else {
             slotOf[static_cast<size_t>(f)] = slots;
-            looseFaces_.insert(looseFaces_.end(), {t[f * 3], t[f * 3 + 1], t[f * 3 + 2], slots});
+            for (int k = 0; k < 3; ++k) looseFaces_[k].push_back(t[f * 3 + k]);
+            looseFaces_[3].push_back(slots);
             ++slots;
             made.emplace_back(false, slots);
         }
@@ -172,6 +173,18 @@ void MeshShading::Schedule(const std::vector<std::pair<bool, int>>& made) {
     if (part.faceRunsEnd != part.faceRuns || part.looseFacesEnd != part.looseFaces || parts_.empty())
         parts_.push_back(part);
 
+    // The positions each part's triangles read, for the recomputation that writes them as it goes.
+    int read = 0;
+    for (kernels::ShadingPart& p : parts_) {
+        for (int r = p.faceRuns; r < p.faceRunsEnd; ++r) {
+            const kernels::FaceRun& f = faceRuns_[static_cast<size_t>(r)];
+            read = std::max(read, std::max({f.a, f.b, f.c}) + f.count);
+        }
+        for (int l = p.looseFaces; l < p.looseFacesEnd; ++l)
+            for (int k = 0; k < 3; ++k) read = std::max(read, looseFaces_[k][static_cast<size_t>(l)] + 1);
+        p.verticesRead = read;
+    }
+
     // The steps of each loose vertex: its slots in order, cut where the part they wait for
     // (the latest part that makes any slot so far) changes.
     std::vector<std::vector<int>> stepsOfPart(parts_.size());
@@ -233,18 +246,24 @@ void MeshShading::PlainWalk(Mesh& mesh, bool wantNormals, bool wantTangents, std
     }
 }
 
-void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
+void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, kernels::VertexWriter writer) {
     if (!built_ || builtFor_ != mesh.topologyVersion() || vertexCount_ != mesh.vertices.size() ||
         indexCount_ != mesh.triangles.size())
         Build(mesh);
     const size_t n = mesh.vertices.size();
     if (wantNormals) mesh.normals.resize(n);
     if (wantTangents) mesh.tangents.resize(n);
-    if (!wantNormals && !wantTangents) return;
+    const auto writeAll = [&] {
+        if (writer.write && n > 0)
+            writer.write(writer.context, 0, static_cast<int>(n),
+                         {mesh.vertices.data(), columns_[0].data(), columns_[1].data(), columns_[2].data()});
+    };
+    if (!wantNormals && !wantTangents) return writeAll();
 #if defined(SQUISH_KERNELS_X86)
     if (kernels::ActiveIsa() == kernels::Isa::Scalar) {
 #endif
         // One operation at a time, the walk itself is the quicker way.
+        writeAll();
         PlainWalk(mesh, wantNormals, wantTangents, plainSums_);
         return;
 #if defined(SQUISH_KERNELS_X86)
@@ -252,6 +271,8 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
 
     kernels::ShadingWork w;
     w.positions = mesh.vertices.data();
+    w.writer = writer;
+    w.written = mesh.vertices.data();
     // The uv columns are split once per version of the uv (SetUVs() and MarkChanged() bump it).
     const bool splitUv = wantTangents && !uvSplit_;
     w.uv = splitUv ? mesh.uv.data() : nullptr;
@@ -266,7 +287,7 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
     w.faceRuns = faceRuns_.data();
     w.vertexRuns = vertexRuns_.data();
     w.runSlots = runSlots_.data();
-    w.looseFaces = looseFaces_.data();
+    for (int k = 0; k < 4; ++k) w.looseFaces[k] = looseFaces_[k].data();
     w.looseVertices = looseVertices_.data();
     w.looseSlots = looseSlots_.data();
     w.looseSteps = looseSteps_.data();
@@ -276,7 +297,7 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents) {
     w.wantNormals = wantNormals;
     w.wantTangents = wantTangents;
 
-    kernels::SplitColumns(w);
+    if (!writer.write || w.uv) kernels::SplitColumns(w);
     kernels::ShadeParts(w, parts_.data(), static_cast<int>(parts_.size()));
 #endif
 }

@@ -37,7 +37,10 @@ public:
     // count. Tangents need mesh.uv of the vertex count, and mesh.normals of it when wantNormals
     // is false. Rebuilds the table when the triangles or the uv may have changed
     // (Mesh::topologyVersion() or a size differs); nothing is allocated otherwise.
-    void Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents);
+    // With a `writer`, the positions are first written by it, in pieces in increasing order
+    // from vertex 0, each just before the triangles that read it (see
+    // Mesh::WriteVerticesAndRecalculate); every vertex is written once, whatever is wanted.
+    void Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, kernels::VertexWriter writer = {});
 
     // The plain walk itself, one Vector3 operation at a time: the definition of the result, and
     // what runs where no vector flavour does (the scalar flavour, the web build). Triangles
@@ -67,7 +70,7 @@ private:
     Coverage coverage_;
 
     std::vector<kernels::FaceRun> faceRuns_;
-    std::vector<int> looseFaces_;  // per triangle outside runs: a, b, c, slot
+    std::vector<int> looseFaces_[4];  // triangles outside runs, in columns: a, b, c, slot
     std::vector<kernels::VertexRun> vertexRuns_;
     std::vector<int> runSlots_;
     std::vector<int> looseVertices_;  // per vertex outside runs: vertex, first, degree (into looseSlots_)

@@ -1,5 +1,6 @@
 #include "simulation/jellyfier.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -78,10 +79,23 @@ kernels::JellyState Jellyfier::State() {
 void Jellyfier::UpdateVertices() {
     if (!mesh) return;
     assert(currentMeshVertices.size() == rest_.size() && "Jellyfier: currentMeshVertices must keep one entry per vertex");
-    kernels::JellyStep(State(), currentMeshVertices.data(), bounceSpeed, stiffness, engine().time.deltaTime);
-    mesh->SetVertices(currentMeshVertices);
+    const kernels::JellyState state = State();
+    const float dt = engine().time.deltaTime;
+    if (mesh->vertices.size() != currentMeshVertices.size()) {
+        // The mesh was given other vertices behind the slime's back: it takes the slime's again.
+        kernels::JellyStep(state, currentMeshVertices.data(), bounceSpeed, stiffness, dt);
+        mesh->SetVertices(currentMeshVertices);
+        mesh->RecalculateNormalsAndTangents();
+    } else {
+        // Each piece of vertices is stepped just before the normals and tangents read it.
+        Vector3* current = currentMeshVertices.data();
+        mesh->WriteVerticesAndRecalculate(
+            [&](int begin, int end, const kernels::PositionCopies& out) {
+                kernels::JellyStep(state.Slice(begin, end), current + begin, bounceSpeed, stiffness, dt, out + begin);
+            },
+            true);
+    }
     mesh->RecalculateBounds();
-    mesh->RecalculateNormalsAndTangents();  // normals, then tangents, in one walk over the triangles
 }
 
 void Jellyfier::ApplyPressureToPoint(Vector3 _point, float _pressure, float _targetElevation, float _follow,

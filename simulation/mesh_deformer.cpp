@@ -1,5 +1,6 @@
 #include "simulation/mesh_deformer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -39,9 +40,21 @@ void MeshDeformer::Update() {
     reportedBadScale_ = false;
     uniformScale = scaleX;
     const float damping = mouseDown ? dampingDown : dampingUp;
-    kernels::DeformerStep(State(), springForce, damping, uniformScale, engine().time.deltaTime);
-    deformingMesh->SetVertices(displacedVertices);
-    deformingMesh->RecalculateNormals();
+    const kernels::DeformerState state = State();
+    const float dt = engine().time.deltaTime;
+    if (deformingMesh->vertices.size() != displacedVertices.size()) {
+        // The mesh was given other vertices behind the deformer's back: it takes the deformer's again.
+        kernels::DeformerStep(state, springForce, damping, uniformScale, dt);
+        deformingMesh->SetVertices(displacedVertices);
+        deformingMesh->RecalculateNormals();
+        return;
+    }
+    // Each piece of vertices is stepped just before the normals read it.
+    deformingMesh->WriteVerticesAndRecalculate(
+        [&](int begin, int end, const kernels::PositionCopies& out) {
+            kernels::DeformerStep(state.Slice(begin, end), springForce, damping, uniformScale, dt, out + begin);
+        },
+        false);
 }
 
 void MeshDeformer::UpdateVertex(int i) {

@@ -11,16 +11,44 @@
 
 namespace squish::kernels {
 
+// Where new positions go, vertex i to points[i] and to x[i], y[i], z[i] (the same values in
+// columns). `+ i` points them at vertex i.
+struct PositionCopies {
+    Vector3* points = nullptr;  // none at all when null
+    float* x = nullptr;
+    float* y = nullptr;
+    float* z = nullptr;
+
+    PositionCopies operator+(int i) const { return {points + i, x + i, y + i, z + i}; }
+    void Put(int i, Vector3 p) const {
+        points[i] = p;
+        x[i] = p.x, y[i] = p.y, z[i] = p.z;
+    }
+};
+
+// Writes the positions of vertices [begin, end) into `out` (both forms): how a mesh whose every
+// vertex moves each frame has its new positions written piece by piece, while its normals are
+// recomputed (see Mesh::WriteVerticesAndRecalculate).
+struct VertexWriter {
+    void (*write)(void* context, int begin, int end, const PositionCopies& out) = nullptr;
+    void* context = nullptr;
+};
+
 // What one recomputation works on.
 struct ShadingWork {
     const Vector3* positions = nullptr;
+    // When set, ShadeParts() has it write positions [0, n) piece by piece into `written` (the
+    // array `positions` points to) and into the position columns, each piece just before the
+    // first part that reads it; SplitColumns() then leaves the positions alone.
+    VertexWriter writer;
+    Vector3* written = nullptr;
     const Vector2* uv = nullptr;  // tangents only
     int vertexCount = 0;
     ShadingColumns columns;
     const FaceRun* faceRuns = nullptr;
     const VertexRun* vertexRuns = nullptr;
     const int* runSlots = nullptr;
-    const int* looseFaces = nullptr;     // per triangle outside runs: a, b, c, slot
+    const int* looseFaces[4] = {};       // triangles outside runs, in columns: a, b, c, slot
     const int* looseVertices = nullptr;  // per vertex outside runs: vertex, first, degree (into looseSlots)
     const int* looseSlots = nullptr;
     // Vertices outside runs add up their slots in steps, each as soon as the slots it adds are
@@ -45,12 +73,13 @@ struct ShadingPart {
     int looseFaces = 0, looseFacesEnd = 0;
     int vertexRuns = 0, vertexRunsEnd = 0;
     int looseSteps = 0, looseStepsEnd = 0;
+    int verticesRead = 0;  // its triangles read positions below this index (and no part before it reads more)
 };
 
 inline constexpr int kFirstStep = 1, kLastStep = 2;
 
 #if defined(SQUISH_KERNELS_X86)
-// Positions (and, when w.uv is set, uv) into columns.
+// Positions (unless w.writer is set) and, when w.uv is set, uv into columns.
 void SplitColumns(const ShadingWork& w) noexcept;
 // The parts, in order.
 void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;

@@ -11,28 +11,41 @@
 
 namespace squish::kernels::SQUISH_KERNEL_TARGET {
 
+// Vertices [begin, end) into columns: their positions, and their uv when `uv` is set.
 template <class P>
-inline void SplitColumnsLoop(const ShadingWork& w) {
+inline void SplitRange(const ShadingWork& w, int begin, int end, bool positions, const Vector2* uv) {
     const ShadingColumns& c = w.columns;
-    const int n = w.vertexCount;
-    int i = 0;
-    for (; i + P::kLanes <= n; i += P::kLanes) {
-        P x, y, z;
-        P::Load3(w.positions + i, x, y, z);
-        P::Store(c.px + i, x);
-        P::Store(c.py + i, y);
-        P::Store(c.pz + i, z);
-        if (w.uv) {
+    int i = begin;
+    for (; i + P::kLanes <= end; i += P::kLanes) {
+        if (positions) {
+            P x, y, z;
+            P::Load3(w.positions + i, x, y, z);
+            P::Store(c.px + i, x);
+            P::Store(c.py + i, y);
+            P::Store(c.pz + i, z);
+        }
+        if (uv) {
             P u, v;
-            P::Load2(w.uv + i, u, v);
+            P::Load2(uv + i, u, v);
             P::Store(c.u + i, u);
             P::Store(c.v + i, v);
         }
     }
-    for (; i < n; ++i) {
-        c.px[i] = w.positions[i].x, c.py[i] = w.positions[i].y, c.pz[i] = w.positions[i].z;
-        if (w.uv) c.u[i] = w.uv[i].x, c.v[i] = w.uv[i].y;
+    for (; i < end; ++i) {
+        if (positions) c.px[i] = w.positions[i].x, c.py[i] = w.positions[i].y, c.pz[i] = w.positions[i].z;
+        if (uv) c.u[i] = uv[i].x, c.v[i] = uv[i].y;
     }
+}
+
+template <class P>
+inline void SplitColumnsLoop(const ShadingWork& w) {
+    SplitRange<P>(w, 0, w.vertexCount, w.writer.write == nullptr, w.uv);
+}
+
+// Has w.writer write positions [begin, end); nothing when the range is empty.
+inline void WriteRange(const ShadingWork& w, int begin, int end) {
+    if (end <= begin) return;
+    w.writer.write(w.writer.context, begin, end, {w.written, w.columns.px, w.columns.py, w.columns.pz});
 }
 
 // FaceTerms() in every lane: corner(q, k) gives column q (x, y, z, u, v) of corner k (a, b, c)
@@ -83,28 +96,28 @@ inline void FaceRunLoop(const ShadingColumns c, const FaceRun& run) {  // c by v
     }
 }
 
-// Triangles outside runs, a lane each: the corners are fetched one lane at a time, the terms
-// computed in vectors and put back one lane at a time. A last, partial step repeats its last
-// triangle.
+// Triangles outside runs, a lane each: their corners are gathered, their terms go to their
+// slots with one vector store where the slots are consecutive (a row of them usually is). As in
+// FaceRunLoop, the last step ends with the range and redoes a few triangles.
 template <class P, bool kNormals, bool kTangents>
-inline void LooseFaceLoop(const ShadingColumns c, const int* faces, int begin, int end) {
+inline void LooseFaceLoop(const ShadingColumns c, const int* const faces[4], int begin, int end) {
     constexpr int L = P::kLanes;
-    constexpr int kColumns = kTangents ? 5 : 3;
+    if (end - begin < L) {
+        for (int f = begin; f < end; ++f) FaceTerms(c, faces[0][f], faces[1][f], faces[2][f], faces[3][f], kNormals, kTangents);
+        return;
+    }
     const float* column[5] = {c.px, c.py, c.pz, c.u, c.v};
-    for (int first = begin; first < end; first += L) {
-        alignas(32) float in[5][3][L];
-        alignas(32) float out[9][L];
-        int slot[L];
-        for (int lane = 0; lane < L; ++lane) {
-            const int* f = faces + (first + lane < end ? first + lane : end - 1) * 4;
-            for (int q = 0; q < kColumns; ++q)
-                for (int corner = 0; corner < 3; ++corner) in[q][corner][lane] = column[q][f[corner]];
-            slot[lane] = f[3];
-        }
-        FaceLanes<P, kNormals, kTangents>([&](int q, int corner) { return P::Load(in[q][corner]); },
-                                          [&](int t, P value) { P::Store(out[t], value); });
-        for (int lane = 0; lane < L; ++lane)
-            for (int t = kNormals ? 0 : 3; t < (kTangents ? 9 : 3); ++t) c.term[t][slot[lane]] = out[t][lane];
+    for (int step = begin; step < end; step += L) {
+        const int k = step + L <= end ? step : end - L;
+        const int* slot = faces[3] + k;
+        const bool together = slot[L - 1] - slot[0] == L - 1;  // slots rise with the list
+        FaceLanes<P, kNormals, kTangents>([&](int q, int corner) { return P::Gather(column[q], faces[corner] + k); },
+                                          [&](int t, P value) {
+                                              if (together) return P::Store(c.term[t] + slot[0], value);
+                                              alignas(32) float out[L];
+                                              P::Store(out, value);
+                                              for (int lane = 0; lane < L; ++lane) c.term[t][slot[lane]] = out[lane];
+                                          });
     }
 }
 
@@ -275,35 +288,45 @@ inline void LooseStepLoop(const ShadingWork& w, int begin, int end, SumBatch<P>&
         FinishSums<P, kNormals, kTangents>(w, b, steps);
         lanes = 0;
     };
+    // The sums this recomputation makes: the normal's (0..2), the u and v directions' (3..8).
+    constexpr int kFirst = kNormals ? 0 : 3, kEnd = kTangents ? 9 : 3;
     for (int k = begin; k < end; ++k) {
         const int* step = w.looseSteps + k * 4;
         const int loose = step[0];
+        float* kept = w.looseSums + loose * 9;
         float acc[9] = {};
         if (!(step[3] & kFirstStep))
-            for (int a = 0; a < 9; ++a) acc[a] = w.looseSums[loose * 9 + a];
+            for (int a = kFirst; a < kEnd; ++a) acc[a] = kept[a];
         for (int j = step[1]; j < step[2]; ++j) {
             const int s = w.looseSlots[j];
-            for (int a = 0; a < 3; ++a) {
-                if constexpr (kNormals) acc[a] = acc[a] + c.term[a][s];
-                if constexpr (kTangents) acc[3 + a] = acc[3 + a] + c.term[3 + a][s], acc[6 + a] = acc[6 + a] + c.term[6 + a][s];
-            }
+            for (int a = kFirst; a < kEnd; ++a) acc[a] = acc[a] + c.term[a][s];
         }
         if (!(step[3] & kLastStep)) {
-            for (int a = 0; a < 9; ++a) w.looseSums[loose * 9 + a] = acc[a];
+            for (int a = kFirst; a < kEnd; ++a) kept[a] = acc[a];
             continue;
         }
         b.vertex[lanes] = w.looseVertices[loose * 3];
-        for (int a = 0; a < 9; ++a) b.sum[a][lanes] = acc[a];
+        for (int a = kFirst; a < kEnd; ++a) b.sum[a][lanes] = acc[a];
         if (++lanes == kLanesPerBatch) finish();
     }
     finish();
 }
 
+inline constexpr int kWritePiece = 2048;
+
 template <class P, bool kNormals, bool kTangents>
 inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int count) {
     SumBatch<P> batch;
+    const bool writing = w.writer.write != nullptr;
+    int written = 0;
     for (int p = 0; p < count; ++p) {
         const ShadingPart& part = parts[p];
+        if (writing && part.verticesRead > written) {
+            // Pieces of at least kWritePiece vertices: fewer calls, and whole vector steps.
+            const int end = std::min(w.vertexCount, std::max(part.verticesRead, written + kWritePiece));
+            WriteRange(w, written, end);
+            written = end;
+        }
         for (int r = part.faceRuns; r < part.faceRunsEnd; ++r) FaceRunLoop<P, kNormals, kTangents>(w.columns, w.faceRuns[r]);
         if (part.looseFacesEnd > part.looseFaces)
             LooseFaceLoop<P, kNormals, kTangents>(w.columns, w.looseFaces, part.looseFaces, part.looseFacesEnd);
@@ -312,6 +335,7 @@ inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int c
         if (part.looseStepsEnd > part.looseSteps)
             LooseStepLoop<P, kNormals, kTangents>(w, part.looseSteps, part.looseStepsEnd, batch);
     }
+    if (writing) WriteRange(w, written, w.vertexCount);  // vertices of no triangle
 }
 
 template <class P>

@@ -34,6 +34,10 @@ struct F4 {
     // Every lane holds the bit pattern `bits`.
     static F4 FromBits(int bits) { return {_mm_castsi128_ps(_mm_set1_epi32(bits))}; }
     static F4 Load(const float* p) { return {_mm_loadu_ps(p)}; }
+    // base[index[k]] in lane k.
+    static F4 Gather(const float* base, const int* index) {
+        return {_mm_setr_ps(base[index[0]], base[index[1]], base[index[2]], base[index[3]])};
+    }
     static void Store(float* p, F4 a) { _mm_storeu_ps(p, a.v); }
 
     // Four consecutive Vector3 (12 floats) into lanes of x, y and z, and back.
@@ -127,6 +131,9 @@ struct F8 {
     static F8 Zero() { return {_mm256_setzero_ps()}; }
     static F8 FromBits(int bits) { return {_mm256_castsi256_ps(_mm256_set1_epi32(bits))}; }
     static F8 Load(const float* p) { return {_mm256_loadu_ps(p)}; }
+    static F8 Gather(const float* base, const int* index) {
+        return {_mm256_i32gather_ps(base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index)), 4)};
+    }
     static void Store(float* p, F8 a) { _mm256_storeu_ps(p, a.v); }
 
     // Eight consecutive Vector3 (24 floats) into lanes of x, y and z, and back:

@@ -16,17 +16,17 @@ void Put(ColumnPointers c, int i, Vector3 v) {
 }
 }  // namespace
 
-void DeformerStep(const DeformerState& state, float springForce, float damping, float uniformScale,
-                  float dt) noexcept {
+void DeformerStep(const DeformerState& state, float springForce, float damping, float uniformScale, float dt,
+                  const PositionCopies& copies) noexcept {
     if (state.count <= 0) return;
     const float damp = 1.0f - damping * dt;
     const float dtOverScale = dt / uniformScale;
 #if defined(SQUISH_KERNELS_X86)
     switch (ActiveIsa()) {
         case Isa::Avx2:
-            return detail::avx2::DeformerStep(state, springForce, damp, dt, dtOverScale);
+            return detail::avx2::DeformerStep(state, springForce, damp, dt, dtOverScale, copies);
         case Isa::Sse2:
-            return detail::sse2::DeformerStep(state, springForce, damp, dt, dtOverScale);
+            return detail::sse2::DeformerStep(state, springForce, damp, dt, dtOverScale, copies);
         case Isa::Scalar:
             break;
     }
@@ -38,6 +38,7 @@ void DeformerStep(const DeformerState& state, float springForce, float damping, 
         velocity = velocity * damp;
         Put(state.velocity, i, velocity);
         state.displaced[i] = displaced + velocity * dtOverScale;
+        if (copies.points) copies.Put(i, state.displaced[i]);
     }
 }
 

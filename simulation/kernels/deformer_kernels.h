@@ -3,6 +3,7 @@
 // formula in its order; only values that are the same for every vertex are formed once.
 #pragma once
 
+#include "platform/kernels/shading_kernels.h"
 #include "platform/math.h"
 #include "simulation/vector3_columns.h"
 
@@ -15,13 +16,19 @@ struct DeformerState {
     ColumnPointers velocity;
     ConstColumnPointers original;
     int count = 0;
+
+    // Vertices [begin, end) as a state of their own.
+    [[nodiscard]] DeformerState Slice(int begin, int end) const {
+        return {displaced + begin, velocity + begin, original + begin, end - begin};
+    }
 };
 
 // One step of every vertex i:
 //   v = velocity[i] - ((displaced[i] - original[i]) * springForce) * dt;  v = v * (1 - damping * dt);
-//   velocity[i] = v;  displaced[i] = displaced[i] + v * (dt / uniformScale).
-void DeformerStep(const DeformerState& state, float springForce, float damping, float uniformScale,
-                  float dt) noexcept;
+//   velocity[i] = v;  displaced[i] = displaced[i] + v * (dt / uniformScale);
+// and each new displaced[i] also to `copies` (vertex i of the state to element i there).
+void DeformerStep(const DeformerState& state, float springForce, float damping, float uniformScale, float dt,
+                  const PositionCopies& copies = {}) noexcept;
 
 // One press at `localPoint` (mesh frame) on every vertex i:
 //   q = (displaced[i] - localPoint) * uniformScale;  f = dt * (force / (|q|^2 + 1));

@@ -38,7 +38,7 @@ void PressScalar(const JellyState& s, const JellyPress& press) {
     }
 }
 
-void StepScalar(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt) {
+void StepScalar(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt, const PositionCopies& copies) {
     for (int i = 0; i < s.count; ++i) {
         const Vector3 position = At(s.position, i);
         Vector3 velocity = At(s.velocity, i) - ((position - At(s.rest, i)) * bounceSpeed) * dt;
@@ -46,6 +46,7 @@ void StepScalar(const JellyState& s, Vector3* out, float bounceSpeed, float damp
         out[i] = position + velocity * dt;
         Put(s.velocity, i, velocity);
         Put(s.position, i, out[i]);
+        if (copies.points) copies.Put(i, out[i]);
     }
 }
 
@@ -64,20 +65,21 @@ float SqrtLessThreshold(float bound) noexcept {
     return t;
 }
 
-void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt) noexcept {
+void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt,
+               const PositionCopies& copies) noexcept {
     if (state.count <= 0) return;
     const float damp = 1.0f - dt * stiffness;
 #if defined(SQUISH_KERNELS_X86)
     switch (ActiveIsa()) {
         case Isa::Avx2:
-            return detail::avx2::JellyStep(state, meshOut, bounceSpeed, damp, dt);
+            return detail::avx2::JellyStep(state, meshOut, bounceSpeed, damp, dt, copies);
         case Isa::Sse2:
-            return detail::sse2::JellyStep(state, meshOut, bounceSpeed, damp, dt);
+            return detail::sse2::JellyStep(state, meshOut, bounceSpeed, damp, dt, copies);
         case Isa::Scalar:
             break;
     }
 #endif
-    StepScalar(state, meshOut, bounceSpeed, damp, dt);
+    StepScalar(state, meshOut, bounceSpeed, damp, dt, copies);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 // (press_power.h), and the follow test against a precomputed bound instead of a square root.
 #pragma once
 
+#include "platform/kernels/shading_kernels.h"
 #include "platform/math.h"
 #include "simulation/vector3_columns.h"
 
@@ -33,12 +34,17 @@ struct JellyState {
     ColumnPointers velocity;
     ConstColumnPointers rest;
     int count = 0;
+
+    // Vertices [begin, end) as a state of their own.
+    [[nodiscard]] JellyState Slice(int begin, int end) const { return {position + begin, velocity + begin, rest + begin, end - begin}; }
 };
 
 // One step of every vertex i:
 //   velocity -= ((position - rest) * bounceSpeed) * dt;  velocity *= (1 - dt * stiffness);
-//   position += velocity * dt;  meshOut[i] = position  (meshOut holds `count` vectors).
-void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt) noexcept;
+//   position += velocity * dt;  meshOut[i] = position  (meshOut holds `count` vectors);
+// and each new position also to `copies` (vertex i of the state to element i there).
+void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt,
+               const PositionCopies& copies = {}) noexcept;
 
 // One press on every vertex (velocities only; positions are read):
 //   d = position - p; r = |d|; f = pressure / (powf(r, aoe) + sum)  (powf: see PressPower);

@@ -73,9 +73,11 @@ struct RippleConstants {
 // kernels_avx2.cpp). Calling an avx2 one on a processor without AVX2 is a programming mistake;
 // the public functions dispatch on ActiveIsa().
 namespace sse2 {
-void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept;
+void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt,
+               const PositionCopies& copies) noexcept;
 void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
-void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale) noexcept;
+void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
+                  const PositionCopies& copies) noexcept;
 void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;
 void RippleStep(const float* source, float* dest, float* input, const float* blockers,
                 const RippleConstants& c) noexcept;
@@ -83,9 +85,11 @@ void PressPowers(const float* r, float* out, int count, float aoe) noexcept;
 }  // namespace sse2
 
 namespace avx2 {
-void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept;
+void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt,
+               const PositionCopies& copies) noexcept;
 void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
-void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale) noexcept;
+void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
+                  const PositionCopies& copies) noexcept;
 void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;
 void RippleStep(const float* source, float* dest, float* input, const float* blockers,
                 const RippleConstants& c) noexcept;

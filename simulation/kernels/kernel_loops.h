@@ -21,6 +21,15 @@ using detail::RippleConstants;
 // r^aoe per lane, as press_power.h defines it: the shortcut where it is proven to equal powf,
 // powf itself in the (rare) lanes where it is not.
 // =============================================================================================
+// New positions of P::kLanes vertices from i into both forms of `copies`.
+template <class P>
+inline void StoreCopies(const PositionCopies& copies, int i, P x, P y, P z) {
+    P::Store3(copies.points + i, x, y, z);
+    P::Store(copies.x + i, x);
+    P::Store(copies.y + i, y);
+    P::Store(copies.z + i, z);
+}
+
 template <class P, PowKind kPow>
 inline P PowerLanes(P r, float aoe) {
     if constexpr (kPow == PowKind::One) {
@@ -101,7 +110,8 @@ inline float JellyStepScalar(float& pos, float& vel, float rest, float bounceSpe
 }
 
 template <class P>
-inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt) {
+inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt,
+                          const PositionCopies& copies) {
     const P vb = P::Set(bounceSpeed), vdamp = P::Set(damp), vdt = P::Set(dt);
     const int n = s.count;
     int i = 0;
@@ -110,11 +120,13 @@ inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, 
         const P qy = JellyStepColumn<P>(s.position.y + i, s.velocity.y + i, s.rest.y + i, vb, vdamp, vdt);
         const P qz = JellyStepColumn<P>(s.position.z + i, s.velocity.z + i, s.rest.z + i, vb, vdamp, vdt);
         P::Store3(out + i, qx, qy, qz);
+        if (copies.points) StoreCopies<P>(copies, i, qx, qy, qz);
     }
     for (; i < n; ++i) {
         out[i].x = JellyStepScalar(s.position.x[i], s.velocity.x[i], s.rest.x[i], bounceSpeed, damp, dt);
         out[i].y = JellyStepScalar(s.position.y[i], s.velocity.y[i], s.rest.y[i], bounceSpeed, damp, dt);
         out[i].z = JellyStepScalar(s.position.z[i], s.velocity.z[i], s.rest.z[i], bounceSpeed, damp, dt);
+        if (copies.points) copies.Put(i, out[i]);
     }
 }
 
@@ -245,7 +257,8 @@ inline float DeformerStepScalar(float pos, float& vel, float original, float spr
 }
 
 template <class P>
-inline void DeformerStepLoop(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale) {
+inline void DeformerStepLoop(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
+                             const PositionCopies& copies) {
     const P vk = P::Set(springForce), vdamp = P::Set(damp), vdt = P::Set(dt), vstep = P::Set(dtOverScale);
     const int n = s.count;
     int i = 0;
@@ -256,12 +269,14 @@ inline void DeformerStepLoop(const DeformerState& s, float springForce, float da
         py = DeformerStepColumn<P>(py, s.velocity.y + i, s.original.y + i, vk, vdamp, vdt, vstep);
         pz = DeformerStepColumn<P>(pz, s.velocity.z + i, s.original.z + i, vk, vdamp, vdt, vstep);
         P::Store3(s.displaced + i, px, py, pz);
+        if (copies.points) StoreCopies<P>(copies, i, px, py, pz);
     }
     for (; i < n; ++i) {
         Vector3& p = s.displaced[i];
         p.x = DeformerStepScalar(p.x, s.velocity.x[i], s.original.x[i], springForce, damp, dt, dtOverScale);
         p.y = DeformerStepScalar(p.y, s.velocity.y[i], s.original.y[i], springForce, damp, dt, dtOverScale);
         p.z = DeformerStepScalar(p.z, s.velocity.z[i], s.original.z[i], springForce, damp, dt, dtOverScale);
+        if (copies.points) copies.Put(i, p);
     }
 }
 

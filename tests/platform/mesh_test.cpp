@@ -346,14 +346,42 @@ struct PlainCase {
 
 class MeshMatchesPlain : public ::testing::TestWithParam<std::tuple<PlainCase, kernels::Isa>> {};
 
+// Writes `moved` through WriteVerticesAndRecalculate(), checking that the pieces asked for
+// follow each other from vertex 0 and cover every vertex once, and that every piece is written
+// in both forms.
+void WriteInPieces(Mesh& mesh, const std::vector<Vector3>& moved, bool withTangents) {
+    const int n = mesh.vertexCount();
+    int next = 0, pieces = 0;
+    mesh.WriteVerticesAndRecalculate(
+        [&](int begin, int end, const kernels::PositionCopies& out) {
+            EXPECT_EQ(begin, next);
+            EXPECT_LT(begin, end);
+            EXPECT_LE(end, n);
+            for (int i = begin; i < end; ++i) {
+                out.points[i] = moved[static_cast<size_t>(i)];
+                out.x[i] = moved[static_cast<size_t>(i)].x;
+                out.y[i] = moved[static_cast<size_t>(i)].y;
+                out.z[i] = moved[static_cast<size_t>(i)].z;
+            }
+            next = end;
+            ++pieces;
+        },
+        withTangents);
+    EXPECT_EQ(next, n);
+    EXPECT_TRUE(SameBits(mesh.vertices, moved));
+}
+
 TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
     test::ScopedIsa flavour(std::get<1>(GetParam()));
     auto fused = std::get<0>(GetParam()).make();
     auto separate = fused->Clone();
+    // Positions written piece by piece while the normals (and tangents) are made.
+    auto written = fused->Clone();
+    auto writtenNormals = fused->Clone();
     for (int frame = 0; frame < 3; ++frame) {
+        std::vector<Vector3> moved = fused->vertices;
         if (frame > 0) {
             // A new pose, as a soft body gives each frame.
-            std::vector<Vector3> moved = fused->vertices;
             for (size_t i = 0; i < moved.size(); ++i)
                 moved[i] = moved[i] * (1.0f + 0.05f * static_cast<float>(frame)) +
                            Vector3{0.0f, 0.003f * static_cast<float>(i % 11), 0.0f};
@@ -363,12 +391,17 @@ TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
         fused->RecalculateNormalsAndTangents();
         separate->RecalculateNormals();
         separate->RecalculateTangents();
+        WriteInPieces(*written, moved, true);
+        WriteInPieces(*writtenNormals, moved, false);
         const std::vector<Vector3> normals = PlainNormals(*fused);
         EXPECT_TRUE(SameBits(fused->normals, normals)) << "frame " << frame;
         EXPECT_TRUE(SameBits(separate->normals, normals)) << "frame " << frame;
+        EXPECT_TRUE(SameBits(written->normals, normals)) << "frame " << frame;
+        EXPECT_TRUE(SameBits(writtenNormals->normals, normals)) << "frame " << frame;
         const std::vector<Vector4> tangents = PlainTangents(*fused);
         EXPECT_TRUE(SameBits(fused->tangents, tangents)) << "frame " << frame;
         EXPECT_TRUE(SameBits(separate->tangents, tangents)) << "frame " << frame;
+        EXPECT_TRUE(SameBits(written->tangents, tangents)) << "frame " << frame;
     }
 }
 

@@ -233,6 +233,70 @@ INSTANTIATE_TEST_SUITE_P(Flavours, DeformerExactness, ::testing::ValuesIn(Suppor
                          [](const auto& paramInfo) { return FlavourName(paramInfo.param); });
 
 // =============================================================================================
+// A large slime: its normals run as vector loops, and its positions are written piece by piece
+// while the normals (and tangents) are made
+// =============================================================================================
+
+class LargeSlimeExactness : public test::SoftBodyTest, public ::testing::WithParamInterface<kernels::Isa> {};
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+TEST_P(LargeSlimeExactness, JellyAndDeformerMeshesMatchThePlainBodies) {
+    ScopedIsa flavour(GetParam());
+    auto asset = SlimeMesh(24);  // 3 458 vertices in rows of 25
+    GameObject& slime = MakeMeshObject("Slime", asset, {0.3f, -0.2f, 0.5f});
+    GameObject& ball = MakeMeshObject("Deformer", asset, {-0.4f, 0.1f, 0.2f});
+    Jellyfier& jelly = slime.AddComponent<Jellyfier>();
+    jelly.bounceSpeed = 55.0f;
+    jelly.stiffness = 6.0f;
+    MeshDeformer& deformer = ball.AddComponent<MeshDeformer>();
+    Step(1, 1.0f / 60.0f);
+    ASSERT_GT(jelly.mesh->shadingCoverage().verticesInRuns, jelly.mesh->vertexCount() / 2);
+
+    Mesh plainSlime = *asset, plainBall = *asset;
+    reference::JellyBody plainJelly;
+    plainJelly.GetVertices(plainSlime);
+    plainJelly.bounceSpeed = jelly.bounceSpeed;
+    plainJelly.stiffness = jelly.stiffness;
+    plainJelly.UpdateVertices(engine->time.deltaTime);
+    reference::DeformerBody plainDeformer;
+    plainDeformer.Start(plainBall);
+    plainDeformer.Update(ball.transform(), MeshDeformer::mouseDown, engine->time.deltaTime);
+
+    const PressSet& p = kPressSets[2];
+    for (int frame = 0; frame < 8; ++frame) {
+        const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
+        const Vector3 onSlime = PressPoint(slime.transform(), frame, 0), onBall = PressPoint(ball.transform(), frame, 0);
+        jelly.ApplyPressureToPoint(onSlime, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
+        plainJelly.ApplyPressureToPoint(slime.transform(), onSlime, p.pressure, p.targetElevation, p.follow, p.maxFollow,
+                                        p.aoe, p.sum, engine->time.deltaTime);
+        deformer.AddDeformingForce(onBall, 10.0f);
+        plainDeformer.AddDeformingForce(ball.transform(), onBall, 10.0f, engine->time.deltaTime);
+        StepFrame(dt);
+        plainJelly.UpdateVertices(dt);
+        plainDeformer.Update(ball.transform(), MeshDeformer::mouseDown, dt);
+
+        ASSERT_EQ(FirstBitDifference(jelly.currentMeshVertices, plainJelly.currentMeshVertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(jelly.mesh->vertices, plainSlime.vertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(jelly.mesh->normals, plainSlime.normals), -1) << "frame " << frame;
+        ASSERT_TRUE(SameBits(jelly.mesh->tangents, plainSlime.tangents)) << "frame " << frame;
+        ASSERT_EQ(jelly.mesh->bounds.center, plainSlime.bounds.center);
+        ASSERT_EQ(jelly.mesh->bounds.extents, plainSlime.bounds.extents);
+        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices, plainDeformer.displacedVertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(deformer.deformingMesh->vertices, plainBall.vertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(deformer.deformingMesh->normals, plainBall.normals), -1) << "frame " << frame;
+    }
+    EXPECT_NE(FirstBitDifference(jelly.mesh->vertices, asset->vertices), -1);
+    EXPECT_NE(FirstBitDifference(deformer.deformingMesh->normals, asset->normals), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, LargeSlimeExactness, ::testing::ValuesIn(SupportedIsas()),
+                         [](const auto& paramInfo) { return FlavourName(paramInfo.param); });
+
+// =============================================================================================
 // Ripple
 // =============================================================================================
 
