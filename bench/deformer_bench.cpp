@@ -81,7 +81,7 @@ void BM_DeformerStepReference(benchmark::State& state) {
 void BM_DeformerStepVertices(benchmark::State& state) {
     DeformerScene scene(static_cast<int>(state.range(0)));
     MeshDeformer& d = *scene.deformer;
-    const kernels::DeformerState s{d.displacedVertices.data(), d.vertexVelocities.columns(),
+    const kernels::DeformerState s{d.displacedVertices.columns(), d.vertexVelocities.columns(),
                                    std::as_const(d.originalVertices).columns(), static_cast<int>(d.displacedVertices.size())};
     AllocationWatch allocations;
     for (auto _ : state) {

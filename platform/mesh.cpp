@@ -149,13 +149,13 @@ void Mesh::RecalculateNormalsAndTangents() {
     BumpVersion();
 }
 
-void Mesh::WriteVerticesAndRecalculate(kernels::VertexWriter writer, bool withTangents) {
+void Mesh::WriteVerticesAndRecalculate(kernels::VertexWriter writer, bool withTangents, kernels::PositionColumns columns) {
     if (withTangents && uv.size() != vertices.size()) {
-        shading_.Recalculate(*this, true, false, writer);
+        shading_.Recalculate(*this, true, false, writer, columns);
         RecalculateTangents();  // without uv: every tangent (1, 0, 0, 1)
         return;
     }
-    shading_.Recalculate(*this, true, withTangents, writer);
+    shading_.Recalculate(*this, true, withTangents, writer, columns);
     BumpVersion();
 }
 

@@ -77,20 +77,21 @@ public:
     // that does not exist add nothing (logged once).
 
     // For a deformer that moves every vertex each frame: the new positions, then normals (and,
-    // with `tangents`, tangents) recomputed from them. write(begin, end, out) must write the new
-    // position of vertex i to out.points[i] and out.x[i], out.y[i], out.z[i] for every i in
-    // [begin, end), from the caller's own state alone (a kernel writes them as it makes them).
-    // The same results as writing every vertex, then RecalculateNormals() or
+    // with `withTangents`, tangents) recomputed from them. write(begin, end, out) must write the
+    // new position of vertex i to out[i] for every i in [begin, end), from the caller's own
+    // state alone. A caller that keeps its positions in float columns too passes them as
+    // `columns`: write() must then have written them as well, and the mesh reads them there. The
+    // same results as writing every vertex, then RecalculateNormals() or
     // RecalculateNormalsAndTangents(), in less time: the mesh calls `write` in pieces, in
     // increasing order from vertex 0, each just before the first triangles that read it, and
     // takes each piece in while it is still in the near caches. The vertex count stays.
     template <class Write>
-    void WriteVerticesAndRecalculate(Write&& write, bool withTangents) {
+    void WriteVerticesAndRecalculate(Write&& write, bool withTangents, kernels::PositionColumns columns = {}) {
         using W = std::remove_reference_t<Write>;
         WriteVerticesAndRecalculate(
-            kernels::VertexWriter{[](void* context, int begin, int end, const kernels::PositionCopies& out) { (*static_cast<W*>(context))(begin, end, out); },
+            kernels::VertexWriter{[](void* context, int begin, int end, Vector3* out) { (*static_cast<W*>(context))(begin, end, out); },
                                   const_cast<void*>(static_cast<const void*>(&write))},
-            withTangents);
+            withTangents, columns);
     }
 
     // How much of the last recomputation's table the vector loops cover.
@@ -101,7 +102,7 @@ public:
 
 private:
     void BumpVersion() { ++version_; }
-    void WriteVerticesAndRecalculate(kernels::VertexWriter writer, bool withTangents);
+    void WriteVerticesAndRecalculate(kernels::VertexWriter writer, bool withTangents, kernels::PositionColumns columns);
     std::uint64_t version_ = 1;
     std::uint64_t topologyVersion_ = 1;
     MeshShading shading_;  // kept between calls (not copied by Clone())

@@ -246,7 +246,8 @@ void MeshShading::PlainWalk(Mesh& mesh, bool wantNormals, bool wantTangents, std
     }
 }
 
-void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, kernels::VertexWriter writer) {
+void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, kernels::VertexWriter writer,
+                              kernels::PositionColumns writerColumns) {
     if (!built_ || builtFor_ != mesh.topologyVersion() || vertexCount_ != mesh.vertices.size() ||
         indexCount_ != mesh.triangles.size())
         Build(mesh);
@@ -254,9 +255,7 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, k
     if (wantNormals) mesh.normals.resize(n);
     if (wantTangents) mesh.tangents.resize(n);
     const auto writeAll = [&] {
-        if (writer.write && n > 0)
-            writer.write(writer.context, 0, static_cast<int>(n),
-                         {mesh.vertices.data(), columns_[0].data(), columns_[1].data(), columns_[2].data()});
+        if (writer.write && n > 0) writer.write(writer.context, 0, static_cast<int>(n), mesh.vertices.data());
     };
     if (!wantNormals && !wantTangents) return writeAll();
 #if defined(SQUISH_KERNELS_X86)
@@ -278,9 +277,10 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, k
     w.uv = splitUv ? mesh.uv.data() : nullptr;
     if (splitUv) uvSplit_ = true;
     w.vertexCount = static_cast<int>(n);
-    w.columns.px = columns_[0].data();
-    w.columns.py = columns_[1].data();
-    w.columns.pz = columns_[2].data();
+    w.writerColumns = writer.write && writerColumns.x;
+    w.columns.px = w.writerColumns ? writerColumns.x : columns_[0].data();
+    w.columns.py = w.writerColumns ? writerColumns.y : columns_[1].data();
+    w.columns.pz = w.writerColumns ? writerColumns.z : columns_[2].data();
     w.columns.u = columns_[3].data();
     w.columns.v = columns_[4].data();
     for (int k = 0; k < 9; ++k) w.columns.term[k] = terms_[k].data();

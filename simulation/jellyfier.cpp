@@ -87,13 +87,14 @@ void Jellyfier::UpdateVertices() {
         mesh->SetVertices(currentMeshVertices);
         mesh->RecalculateNormalsAndTangents();
     } else {
-        // Each piece of vertices is stepped just before the normals and tangents read it.
+        // Each piece of vertices is stepped just before the normals and tangents read it, and
+        // they read the position columns in place.
         Vector3* current = currentMeshVertices.data();
         mesh->WriteVerticesAndRecalculate(
-            [&](int begin, int end, const kernels::PositionCopies& out) {
+            [&](int begin, int end, Vector3* out) {
                 kernels::JellyStep(state.Slice(begin, end), current + begin, bounceSpeed, stiffness, dt, out + begin);
             },
-            true);
+            true, {state.position.x, state.position.y, state.position.z});
     }
     mesh->RecalculateBounds();
 }

@@ -18,12 +18,12 @@ void MeshDeformer::Start() {
         return;
     }
     originalVertices.Assign(deformingMesh->vertices);
-    displacedVertices = deformingMesh->vertices;
+    displacedVertices.Assign(deformingMesh->vertices);
     vertexVelocities.AssignZero(deformingMesh->vertices.size());
 }
 
 kernels::DeformerState MeshDeformer::State() {
-    return {displacedVertices.data(), vertexVelocities.columns(), std::as_const(originalVertices).columns(),
+    return {displacedVertices.columns(), vertexVelocities.columns(), std::as_const(originalVertices).columns(),
             static_cast<int>(originalVertices.size())};
 }
 
@@ -45,16 +45,17 @@ void MeshDeformer::Update() {
     if (deformingMesh->vertices.size() != displacedVertices.size()) {
         // The mesh was given other vertices behind the deformer's back: it takes the deformer's again.
         kernels::DeformerStep(state, springForce, damping, uniformScale, dt);
-        deformingMesh->SetVertices(displacedVertices);
+        deformingMesh->SetVertices(displacedVertices.ToVectors());
         deformingMesh->RecalculateNormals();
         return;
     }
-    // Each piece of vertices is stepped just before the normals read it.
+    // Each piece of vertices is stepped just before the normals read it, and the normals read
+    // the position columns in place.
     deformingMesh->WriteVerticesAndRecalculate(
-        [&](int begin, int end, const kernels::PositionCopies& out) {
+        [&](int begin, int end, Vector3* out) {
             kernels::DeformerStep(state.Slice(begin, end), springForce, damping, uniformScale, dt, out + begin);
         },
-        false);
+        false, {state.displaced.x, state.displaced.y, state.displaced.z});
 }
 
 void MeshDeformer::UpdateVertex(int i) {
@@ -81,7 +82,7 @@ void MeshDeformer::AddDeformingForce(Vector3 point, float force) {
 
 void MeshDeformer::AddForceToVertex(int i, Vector3 point, float force) {
     const size_t k = static_cast<size_t>(i);
-    const Vector3 q = (displacedVertices[k] - point) * uniformScale;
+    const Vector3 q = (static_cast<Vector3>(displacedVertices[k]) - point) * uniformScale;
     float f = force / (q.SqrMagnitude() + 1.0f);
     f = engine().time.deltaTime * f;
     vertexVelocities[k] = static_cast<Vector3>(vertexVelocities[k]) + q.Normalized() * f;

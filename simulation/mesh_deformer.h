@@ -3,10 +3,10 @@
 // back to its rest position. The damping in use is chosen by whether the mouse button is held
 // (`mouseDown`, shared by every deformer). MeshDeformerInput turns the pointer into presses.
 //
-// The kernels of simulation/kernels/deformer_kernels.h sweep the vertex arrays: the positions
-// in the mesh's own layout (they are uploaded as they are every frame), the rest positions and
-// velocities in float columns (vector3_columns.h). UpdateVertex and AddForceToVertex are the
-// plain one-vertex formulas, which the kernels match bit for bit.
+// The kernels of simulation/kernels/deformer_kernels.h sweep the vertex arrays, kept in float
+// columns (vector3_columns.h); the step writes the mesh's positions as it makes them, and the
+// mesh reads the position columns in place for its normals. UpdateVertex and AddForceToVertex
+// are the plain one-vertex formulas, which the kernels match bit for bit.
 #pragma once
 
 #include <memory>
@@ -30,7 +30,7 @@ public:
     static inline bool mouseDown = false;
     std::shared_ptr<Mesh> deformingMesh;    // this object's own mesh instance
     Vector3Columns originalVertices;         // rest positions (mesh-local)
-    std::vector<Vector3> displacedVertices;  // current positions, uploaded every frame
+    Vector3Columns displacedVertices;        // current positions, uploaded every frame
     Vector3Columns vertexVelocities;         // units per second
     float uniformScale = 1.0f;              // the object's local x scale, refreshed every frame
 

@@ -11,37 +11,32 @@
 
 namespace squish::kernels {
 
-// Where new positions go, vertex i to points[i] and to x[i], y[i], z[i] (the same values in
-// columns). `+ i` points them at vertex i.
-struct PositionCopies {
-    Vector3* points = nullptr;  // none at all when null
+// Writes the positions of vertices [begin, end) into out[begin, end): how a mesh whose every
+// vertex moves each frame has its new positions written piece by piece while its normals are
+// recomputed (see Mesh::WriteVerticesAndRecalculate).
+struct VertexWriter {
+    void (*write)(void* context, int begin, int end, Vector3* out) = nullptr;
+    void* context = nullptr;
+};
+
+// A writer's own copy of the positions, as columns (each of the vertex count).
+struct PositionColumns {
     float* x = nullptr;
     float* y = nullptr;
     float* z = nullptr;
-
-    PositionCopies operator+(int i) const { return {points + i, x + i, y + i, z + i}; }
-    void Put(int i, Vector3 p) const {
-        points[i] = p;
-        x[i] = p.x, y[i] = p.y, z[i] = p.z;
-    }
-};
-
-// Writes the positions of vertices [begin, end) into `out` (both forms): how a mesh whose every
-// vertex moves each frame has its new positions written piece by piece, while its normals are
-// recomputed (see Mesh::WriteVerticesAndRecalculate).
-struct VertexWriter {
-    void (*write)(void* context, int begin, int end, const PositionCopies& out) = nullptr;
-    void* context = nullptr;
 };
 
 // What one recomputation works on.
 struct ShadingWork {
     const Vector3* positions = nullptr;
     // When set, ShadeParts() has it write positions [0, n) piece by piece into `written` (the
-    // array `positions` points to) and into the position columns, each piece just before the
-    // first part that reads it; SplitColumns() then leaves the positions alone.
+    // array `positions` points to), each piece just before the first part that reads it, and
+    // splits each piece into the position columns while it is still in the near caches, unless
+    // the columns are the writer's own (writerColumns: it writes them with the piece).
+    // SplitColumns() then leaves the positions alone.
     VertexWriter writer;
     Vector3* written = nullptr;
+    bool writerColumns = false;
     const Vector2* uv = nullptr;  // tangents only
     int vertexCount = 0;
     ShadingColumns columns;

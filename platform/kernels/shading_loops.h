@@ -42,10 +42,13 @@ inline void SplitColumnsLoop(const ShadingWork& w) {
     SplitRange<P>(w, 0, w.vertexCount, w.writer.write == nullptr, w.uv);
 }
 
-// Has w.writer write positions [begin, end); nothing when the range is empty.
+// Has w.writer write positions [begin, end), and puts them in the columns; nothing when the
+// range is empty.
+template <class P>
 inline void WriteRange(const ShadingWork& w, int begin, int end) {
     if (end <= begin) return;
-    w.writer.write(w.writer.context, begin, end, {w.written, w.columns.px, w.columns.py, w.columns.pz});
+    w.writer.write(w.writer.context, begin, end, w.written);
+    if (!w.writerColumns) SplitRange<P>(w, begin, end, true, nullptr);
 }
 
 // FaceTerms() in every lane: corner(q, k) gives column q (x, y, z, u, v) of corner k (a, b, c)
@@ -324,7 +327,7 @@ inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int c
         if (writing && part.verticesRead > written) {
             // Pieces of at least kWritePiece vertices: fewer calls, and whole vector steps.
             const int end = std::min(w.vertexCount, std::max(part.verticesRead, written + kWritePiece));
-            WriteRange(w, written, end);
+            WriteRange<P>(w, written, end);
             written = end;
         }
         for (int r = part.faceRuns; r < part.faceRunsEnd; ++r) FaceRunLoop<P, kNormals, kTangents>(w.columns, w.faceRuns[r]);
@@ -335,7 +338,7 @@ inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int c
         if (part.looseStepsEnd > part.looseSteps)
             LooseStepLoop<P, kNormals, kTangents>(w, part.looseSteps, part.looseStepsEnd, batch);
     }
-    if (writing) WriteRange(w, written, w.vertexCount);  // vertices of no triangle
+    if (writing) WriteRange<P>(w, written, w.vertexCount);  // vertices of no triangle
 }
 
 template <class P>

@@ -17,28 +17,29 @@ void Put(ColumnPointers c, int i, Vector3 v) {
 }  // namespace
 
 void DeformerStep(const DeformerState& state, float springForce, float damping, float uniformScale, float dt,
-                  const PositionCopies& copies) noexcept {
+                  Vector3* meshOut) noexcept {
     if (state.count <= 0) return;
     const float damp = 1.0f - damping * dt;
     const float dtOverScale = dt / uniformScale;
 #if defined(SQUISH_KERNELS_X86)
     switch (ActiveIsa()) {
         case Isa::Avx2:
-            return detail::avx2::DeformerStep(state, springForce, damp, dt, dtOverScale, copies);
+            return detail::avx2::DeformerStep(state, springForce, damp, dt, dtOverScale, meshOut);
         case Isa::Sse2:
-            return detail::sse2::DeformerStep(state, springForce, damp, dt, dtOverScale, copies);
+            return detail::sse2::DeformerStep(state, springForce, damp, dt, dtOverScale, meshOut);
         case Isa::Scalar:
             break;
     }
 #endif
     for (int i = 0; i < state.count; ++i) {
-        const Vector3 displaced = state.displaced[i];
+        const Vector3 displaced = At(state.displaced, i);
         const Vector3 original{state.original.x[i], state.original.y[i], state.original.z[i]};
         Vector3 velocity = At(state.velocity, i) - ((displaced - original) * springForce) * dt;
         velocity = velocity * damp;
         Put(state.velocity, i, velocity);
-        state.displaced[i] = displaced + velocity * dtOverScale;
-        if (copies.points) copies.Put(i, state.displaced[i]);
+        const Vector3 moved = displaced + velocity * dtOverScale;
+        Put(state.displaced, i, moved);
+        if (meshOut) meshOut[i] = moved;
     }
 }
 
@@ -61,7 +62,7 @@ void DeformerPressVertices(const DeformerState& state, Vector3 localPoint, float
     }
 #endif
     for (int i = 0; i < state.count; ++i) {
-        const Vector3 q = (state.displaced[i] - localPoint) * uniformScale;
+        const Vector3 q = (At(state.displaced, i) - localPoint) * uniformScale;
         float f = force / (q.SqrMagnitude() + 1.0f);
         f = dt * f;
         Put(state.velocity, i, At(state.velocity, i) + q.Normalized() * f);

@@ -3,16 +3,14 @@
 // formula in its order; only values that are the same for every vertex are formed once.
 #pragma once
 
-#include "platform/kernels/shading_kernels.h"
 #include "platform/math.h"
 #include "simulation/vector3_columns.h"
 
 namespace squish::kernels {
 
-// The vertex state of a deformer: `count` vertices. The positions are in the mesh's own layout
-// (they are uploaded every frame as they are), velocities and rest positions in columns.
+// The vertex state of a deformer: `count` vertices in columns.
 struct DeformerState {
-    Vector3* displaced;
+    ColumnPointers displaced;
     ColumnPointers velocity;
     ConstColumnPointers original;
     int count = 0;
@@ -26,9 +24,9 @@ struct DeformerState {
 // One step of every vertex i:
 //   v = velocity[i] - ((displaced[i] - original[i]) * springForce) * dt;  v = v * (1 - damping * dt);
 //   velocity[i] = v;  displaced[i] = displaced[i] + v * (dt / uniformScale);
-// and each new displaced[i] also to `copies` (vertex i of the state to element i there).
+//   meshOut[i] = displaced[i] when meshOut is given.
 void DeformerStep(const DeformerState& state, float springForce, float damping, float uniformScale, float dt,
-                  const PositionCopies& copies = {}) noexcept;
+                  Vector3* meshOut = nullptr) noexcept;
 
 // One press at `localPoint` (mesh frame) on every vertex i:
 //   q = (displaced[i] - localPoint) * uniformScale;  f = dt * (force / (|q|^2 + 1));

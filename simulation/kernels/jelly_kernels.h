@@ -9,7 +9,6 @@
 // (press_power.h), and the follow test against a precomputed bound instead of a square root.
 #pragma once
 
-#include "platform/kernels/shading_kernels.h"
 #include "platform/math.h"
 #include "simulation/vector3_columns.h"
 
@@ -41,10 +40,10 @@ struct JellyState {
 
 // One step of every vertex i:
 //   velocity -= ((position - rest) * bounceSpeed) * dt;  velocity *= (1 - dt * stiffness);
-//   position += velocity * dt;  meshOut[i] = position  (meshOut holds `count` vectors);
-// and each new position also to `copies` (vertex i of the state to element i there).
+//   position += velocity * dt;  meshOut[i] = position  (meshOut holds `count` vectors), and
+//   alsoOut[i] = position when alsoOut is given.
 void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt,
-               const PositionCopies& copies = {}) noexcept;
+               Vector3* alsoOut = nullptr) noexcept;
 
 // One press on every vertex (velocities only; positions are read):
 //   d = position - p; r = |d|; f = pressure / (powf(r, aoe) + sum)  (powf: see PressPower);

@@ -74,10 +74,10 @@ struct RippleConstants {
 // the public functions dispatch on ActiveIsa().
 namespace sse2 {
 void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt,
-               const PositionCopies& copies) noexcept;
+               Vector3* alsoOut) noexcept;
 void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
 void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
-                  const PositionCopies& copies) noexcept;
+                  Vector3* meshOut) noexcept;
 void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;
 void RippleStep(const float* source, float* dest, float* input, const float* blockers,
                 const RippleConstants& c) noexcept;
@@ -86,10 +86,10 @@ void PressPowers(const float* r, float* out, int count, float aoe) noexcept;
 
 namespace avx2 {
 void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt,
-               const PositionCopies& copies) noexcept;
+               Vector3* alsoOut) noexcept;
 void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
 void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
-                  const PositionCopies& copies) noexcept;
+                  Vector3* meshOut) noexcept;
 void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;
 void RippleStep(const float* source, float* dest, float* input, const float* blockers,
                 const RippleConstants& c) noexcept;

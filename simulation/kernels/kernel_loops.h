@@ -21,15 +21,6 @@ using detail::RippleConstants;
 // r^aoe per lane, as press_power.h defines it: the shortcut where it is proven to equal powf,
 // powf itself in the (rare) lanes where it is not.
 // =============================================================================================
-// New positions of P::kLanes vertices from i into both forms of `copies`.
-template <class P>
-inline void StoreCopies(const PositionCopies& copies, int i, P x, P y, P z) {
-    P::Store3(copies.points + i, x, y, z);
-    P::Store(copies.x + i, x);
-    P::Store(copies.y + i, y);
-    P::Store(copies.z + i, z);
-}
-
 template <class P, PowKind kPow>
 inline P PowerLanes(P r, float aoe) {
     if constexpr (kPow == PowKind::One) {
@@ -110,8 +101,7 @@ inline float JellyStepScalar(float& pos, float& vel, float rest, float bounceSpe
 }
 
 template <class P>
-inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt,
-                          const PositionCopies& copies) {
+inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt, Vector3* alsoOut) {
     const P vb = P::Set(bounceSpeed), vdamp = P::Set(damp), vdt = P::Set(dt);
     const int n = s.count;
     int i = 0;
@@ -120,13 +110,13 @@ inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, 
         const P qy = JellyStepColumn<P>(s.position.y + i, s.velocity.y + i, s.rest.y + i, vb, vdamp, vdt);
         const P qz = JellyStepColumn<P>(s.position.z + i, s.velocity.z + i, s.rest.z + i, vb, vdamp, vdt);
         P::Store3(out + i, qx, qy, qz);
-        if (copies.points) StoreCopies<P>(copies, i, qx, qy, qz);
+        if (alsoOut) P::Store3(alsoOut + i, qx, qy, qz);
     }
     for (; i < n; ++i) {
         out[i].x = JellyStepScalar(s.position.x[i], s.velocity.x[i], s.rest.x[i], bounceSpeed, damp, dt);
         out[i].y = JellyStepScalar(s.position.y[i], s.velocity.y[i], s.rest.y[i], bounceSpeed, damp, dt);
         out[i].z = JellyStepScalar(s.position.z[i], s.velocity.z[i], s.rest.z[i], bounceSpeed, damp, dt);
-        if (copies.points) copies.Put(i, out[i]);
+        if (alsoOut) alsoOut[i] = out[i];
     }
 }
 
@@ -236,47 +226,46 @@ inline void JellyPressDispatch(const JellyState& s, const JellyPressConstants& c
 // =============================================================================================
 // Deformer step, per vertex and component (as the jelly step):
 //   v = v - ((p - original) * springForce) * dt;  v = v * damp;  p = p + v * (dt / uniformScale).
-// The positions are interleaved (the mesh's layout), so they are unpacked and packed again.
 // =============================================================================================
 template <class P>
-inline P DeformerStepColumn(P p, float* vel, const float* original, P vk, P vdamp, P vdt, P vstep) {
+inline P DeformerStepColumn(float* pos, float* vel, const float* original, P vk, P vdamp, P vdt, P vstep) {
+    const P p = P::Load(pos);
     P v = P::Load(vel);
     v = v - ((p - P::Load(original)) * vk) * vdt;
     v = v * vdamp;
     P::Store(vel, v);
-    return p + v * vstep;
+    const P q = p + v * vstep;
+    P::Store(pos, q);
+    return q;
 }
 
-inline float DeformerStepScalar(float pos, float& vel, float original, float springForce, float damp, float dt,
+inline float DeformerStepScalar(float& pos, float& vel, float original, float springForce, float damp, float dt,
                                 float dtOverScale) {
     float v = vel;
     v = v - ((pos - original) * springForce) * dt;
     v = v * damp;
     vel = v;
-    return pos + v * dtOverScale;
+    pos = pos + v * dtOverScale;
+    return pos;
 }
 
 template <class P>
 inline void DeformerStepLoop(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
-                             const PositionCopies& copies) {
+                             Vector3* meshOut) {
     const P vk = P::Set(springForce), vdamp = P::Set(damp), vdt = P::Set(dt), vstep = P::Set(dtOverScale);
     const int n = s.count;
     int i = 0;
     for (; i + P::kLanes <= n; i += P::kLanes) {
-        P px, py, pz;
-        P::Load3(s.displaced + i, px, py, pz);
-        px = DeformerStepColumn<P>(px, s.velocity.x + i, s.original.x + i, vk, vdamp, vdt, vstep);
-        py = DeformerStepColumn<P>(py, s.velocity.y + i, s.original.y + i, vk, vdamp, vdt, vstep);
-        pz = DeformerStepColumn<P>(pz, s.velocity.z + i, s.original.z + i, vk, vdamp, vdt, vstep);
-        P::Store3(s.displaced + i, px, py, pz);
-        if (copies.points) StoreCopies<P>(copies, i, px, py, pz);
+        const P px = DeformerStepColumn<P>(s.displaced.x + i, s.velocity.x + i, s.original.x + i, vk, vdamp, vdt, vstep);
+        const P py = DeformerStepColumn<P>(s.displaced.y + i, s.velocity.y + i, s.original.y + i, vk, vdamp, vdt, vstep);
+        const P pz = DeformerStepColumn<P>(s.displaced.z + i, s.velocity.z + i, s.original.z + i, vk, vdamp, vdt, vstep);
+        if (meshOut) P::Store3(meshOut + i, px, py, pz);
     }
     for (; i < n; ++i) {
-        Vector3& p = s.displaced[i];
-        p.x = DeformerStepScalar(p.x, s.velocity.x[i], s.original.x[i], springForce, damp, dt, dtOverScale);
-        p.y = DeformerStepScalar(p.y, s.velocity.y[i], s.original.y[i], springForce, damp, dt, dtOverScale);
-        p.z = DeformerStepScalar(p.z, s.velocity.z[i], s.original.z[i], springForce, damp, dt, dtOverScale);
-        if (copies.points) copies.Put(i, p);
+        const float x = DeformerStepScalar(s.displaced.x[i], s.velocity.x[i], s.original.x[i], springForce, damp, dt, dtOverScale);
+        const float y = DeformerStepScalar(s.displaced.y[i], s.velocity.y[i], s.original.y[i], springForce, damp, dt, dtOverScale);
+        const float z = DeformerStepScalar(s.displaced.z[i], s.velocity.z[i], s.original.z[i], springForce, damp, dt, dtOverScale);
+        if (meshOut) meshOut[i] = {x, y, z};
     }
 }
 
@@ -288,8 +277,7 @@ inline void DeformerStepLoop(const DeformerState& s, float springForce, float da
 template <class P>
 inline void DeformerPressBlock(const DeformerState& st, int i, const DeformerPressConstants& c) {
     const P s = P::Set(c.uniformScale);
-    P px, py, pz;
-    P::Load3(st.displaced + i, px, py, pz);
+    const P px = P::Load(st.displaced.x + i), py = P::Load(st.displaced.y + i), pz = P::Load(st.displaced.z + i);
     const P qx = (px - P::Set(c.point.x)) * s;
     const P qy = (py - P::Set(c.point.y)) * s;
     const P qz = (pz - P::Set(c.point.z)) * s;
@@ -310,10 +298,9 @@ inline void DeformerPressLoop(const DeformerState& s, const DeformerPressConstan
     for (; i + P::kLanes <= n; i += P::kLanes) DeformerPressBlock<P>(s, i, c);
     if (i == n) return;
     TailBlock<P> tail;
-    Vector3 displaced[P::kLanes] = {};
-    for (int k = 0; k < n - i; ++k) displaced[k] = s.displaced[i + k];
+    tail.LoadPosition(s.displaced, i, n - i);
     tail.LoadVelocity(s.velocity, i, n - i);
-    const DeformerState t{displaced, tail.velocity(), tail.rest(), P::kLanes};
+    const DeformerState t{tail.position(), tail.velocity(), tail.rest(), P::kLanes};
     DeformerPressBlock<P>(t, 0, c);
     tail.StoreVelocity(s.velocity, i, n - i);
 }

@@ -347,29 +347,35 @@ struct PlainCase {
 class MeshMatchesPlain : public ::testing::TestWithParam<std::tuple<PlainCase, kernels::Isa>> {};
 
 // Writes `moved` through WriteVerticesAndRecalculate(), checking that the pieces asked for
-// follow each other from vertex 0 and cover every vertex once, and that every piece is written
-// in both forms.
-void WriteInPieces(Mesh& mesh, const std::vector<Vector3>& moved, bool withTangents) {
-    const int n = mesh.vertexCount();
-    int next = 0, pieces = 0;
-    mesh.WriteVerticesAndRecalculate(
-        [&](int begin, int end, const kernels::PositionCopies& out) {
+// follow each other from vertex 0 and cover every vertex once. With `columns`, the writer keeps
+// the positions in columns of its own too, which the mesh reads in place.
+struct PieceWriter {
+    bool withColumns = false;
+    std::vector<float> x, y, z;
+
+    void Write(Mesh& mesh, const std::vector<Vector3>& moved, bool withTangents) {
+        const int n = mesh.vertexCount();
+        x.resize(moved.size()), y.resize(moved.size()), z.resize(moved.size());
+        int next = 0;
+        const auto write = [&](int begin, int end, Vector3* out) {
             EXPECT_EQ(begin, next);
             EXPECT_LT(begin, end);
             EXPECT_LE(end, n);
             for (int i = begin; i < end; ++i) {
-                out.points[i] = moved[static_cast<size_t>(i)];
-                out.x[i] = moved[static_cast<size_t>(i)].x;
-                out.y[i] = moved[static_cast<size_t>(i)].y;
-                out.z[i] = moved[static_cast<size_t>(i)].z;
+                const Vector3 p = moved[static_cast<size_t>(i)];
+                out[i] = p;
+                x[static_cast<size_t>(i)] = p.x, y[static_cast<size_t>(i)] = p.y, z[static_cast<size_t>(i)] = p.z;
             }
             next = end;
-            ++pieces;
-        },
-        withTangents);
-    EXPECT_EQ(next, n);
-    EXPECT_TRUE(SameBits(mesh.vertices, moved));
-}
+        };
+        if (withColumns)
+            mesh.WriteVerticesAndRecalculate(write, withTangents, {x.data(), y.data(), z.data()});
+        else
+            mesh.WriteVerticesAndRecalculate(write, withTangents);
+        EXPECT_EQ(next, n);
+        EXPECT_TRUE(SameBits(mesh.vertices, moved));
+    }
+};
 
 TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
     test::ScopedIsa flavour(std::get<1>(GetParam()));
@@ -378,6 +384,8 @@ TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
     // Positions written piece by piece while the normals (and tangents) are made.
     auto written = fused->Clone();
     auto writtenNormals = fused->Clone();
+    PieceWriter ownColumns, splitByTheMesh;
+    ownColumns.withColumns = true;
     for (int frame = 0; frame < 3; ++frame) {
         std::vector<Vector3> moved = fused->vertices;
         if (frame > 0) {
@@ -391,8 +399,8 @@ TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
         fused->RecalculateNormalsAndTangents();
         separate->RecalculateNormals();
         separate->RecalculateTangents();
-        WriteInPieces(*written, moved, true);
-        WriteInPieces(*writtenNormals, moved, false);
+        ownColumns.Write(*written, moved, true);
+        splitByTheMesh.Write(*writtenNormals, moved, false);
         const std::vector<Vector3> normals = PlainNormals(*fused);
         EXPECT_TRUE(SameBits(fused->normals, normals)) << "frame " << frame;
         EXPECT_TRUE(SameBits(separate->normals, normals)) << "frame " << frame;

@@ -199,10 +199,10 @@ TEST_P(DeformerExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
         plain.StepVertices(object.transform().localScale.x, MeshDeformer::mouseDown, engine->time.deltaTime);
         ASSERT_EQ(FirstBitDifference(deformer.vertexVelocities.ToVectors(), plain.vertexVelocities), -1)
             << "frame " << frame;
-        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices, plain.displacedVertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices.ToVectors(), plain.displacedVertices), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(deformer.deformingMesh->vertices, plain.displacedVertices), -1);
     }
-    EXPECT_NE(FirstBitDifference(deformer.displacedVertices, deformer.originalVertices.ToVectors()), -1);
+    EXPECT_NE(FirstBitDifference(deformer.displacedVertices.ToVectors(), deformer.originalVertices.ToVectors()), -1);
 }
 
 // A vertex within 1e-5 of the press point (after scaling) is not pushed; its neighbours are.
@@ -211,10 +211,9 @@ TEST_P(DeformerExactness, VertexAtThePressPointGetsNoPush) {
     reference::DeformerBody plain;
     Mesh mesh = *SlimeMesh(5);
     plain.Start(mesh);
-    std::vector<Vector3> displaced = plain.displacedVertices;
-    Vector3Columns original(plain.originalVertices), velocity;
+    Vector3Columns displaced(plain.displacedVertices), original(plain.originalVertices), velocity;
     velocity.AssignZero(mesh.vertices.size());
-    const kernels::DeformerState state{displaced.data(), velocity.columns(), std::as_const(original).columns(),
+    const kernels::DeformerState state{displaced.columns(), velocity.columns(), std::as_const(original).columns(),
                                        static_cast<int>(displaced.size())};
     for (const float scale : {1.0f, 2.0f, -0.5f}) {
         plain.uniformScale = scale;
@@ -285,7 +284,7 @@ TEST_P(LargeSlimeExactness, JellyAndDeformerMeshesMatchThePlainBodies) {
         ASSERT_TRUE(SameBits(jelly.mesh->tangents, plainSlime.tangents)) << "frame " << frame;
         ASSERT_EQ(jelly.mesh->bounds.center, plainSlime.bounds.center);
         ASSERT_EQ(jelly.mesh->bounds.extents, plainSlime.bounds.extents);
-        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices, plainDeformer.displacedVertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices.ToVectors(), plainDeformer.displacedVertices), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(deformer.deformingMesh->vertices, plainBall.vertices), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(deformer.deformingMesh->normals, plainBall.normals), -1) << "frame " << frame;
     }

@@ -62,8 +62,8 @@ TEST_F(MeshDeformerTest, NearestDeformerAlongTheRayIsPressedTwiceTheOneBehindOnc
         nearTwin.AddDeformingForce(PressPoint(hits[0]), input->force);
         farTwin.AddDeformingForce(PressPoint(hits[1]), input->force);
         Step();
-        ASSERT_EQ(FirstBitDifference(near.displacedVertices, nearTwin.displacedVertices), -1) << frame;
-        ASSERT_EQ(FirstBitDifference(far.displacedVertices, farTwin.displacedVertices), -1) << frame;
+        ASSERT_EQ(FirstBitDifference(near.displacedVertices.ToVectors(), nearTwin.displacedVertices.ToVectors()), -1) << frame;
+        ASSERT_EQ(FirstBitDifference(far.displacedVertices.ToVectors(), farTwin.displacedVertices.ToVectors()), -1) << frame;
     }
     EXPECT_GT(Speed(near), 0.0f);
     EXPECT_EQ(Speed(beyond), 0.0f) << "beyond 100 units and behind the first hit: not pressed";
@@ -130,17 +130,18 @@ TEST_F(MeshDeformerTest, XScaleDoublesPressDistancesAndHalvesTheMotion) {
     plain.AddDeformingForce(plain.transform().TransformPoint(local), 10.0f);
     const float dt = engine->time.deltaTime;
     for (size_t i = 0; i < wide.displacedVertices.size(); i += 23) {
-        const float d = (wide.displacedVertices[i] - local).Magnitude();
+        const float d = (static_cast<Vector3>(wide.displacedVertices[i]) - local).Magnitude();
         EXPECT_NEAR(static_cast<Vector3>(wide.vertexVelocities[i]).Magnitude(), dt * 10.0f / (4.0f * d * d + 1.0f), 1e-6f);
         EXPECT_NEAR(static_cast<Vector3>(plain.vertexVelocities[i]).Magnitude(), dt * 10.0f / (d * d + 1.0f), 1e-6f);
     }
     // The same velocity moves the wide one half as far.
     for (MeshDeformer* d : {&wide, &plain})
         for (size_t i = 0; i < d->vertexVelocities.size(); ++i) d->vertexVelocities[i] = Vector3{0.6f, -0.3f, 0.9f};
-    const std::vector<Vector3> wideBefore = wide.displacedVertices, plainBefore = plain.displacedVertices;
+    const std::vector<Vector3> wideBefore = wide.displacedVertices.ToVectors(), plainBefore = plain.displacedVertices.ToVectors();
     Step();
     for (size_t i = 0; i < wideBefore.size(); i += 23) {
-        const Vector3 w = wide.displacedVertices[i] - wideBefore[i], p = plain.displacedVertices[i] - plainBefore[i];
+        const Vector3 w = static_cast<Vector3>(wide.displacedVertices[i]) - wideBefore[i],
+                      p = static_cast<Vector3>(plain.displacedVertices[i]) - plainBefore[i];
         EXPECT_NEAR(w.x, 0.5f * p.x, 1e-6f);
         EXPECT_NEAR(w.z, 0.5f * p.z, 1e-6f);
     }
@@ -151,7 +152,7 @@ TEST_F(MeshDeformerTest, ZeroXScaleHoldsStillWithoutNaNAndSaysSoOnce) {
     Step();
     deformer.AddDeformingForce({0.1f, 0.0f, -0.6f}, 10.0f);
     Step();
-    const std::vector<Vector3> moving = deformer.displacedVertices;
+    const std::vector<Vector3> moving = deformer.displacedVertices.ToVectors();
     deformer.transform().localScale = {0.0f, 1.0f, 1.0f};
     for (int frame = 0; frame < 10; ++frame) {
         deformer.AddDeformingForce({0.1f, 0.0f, -0.6f}, 10.0f);
@@ -160,13 +161,13 @@ TEST_F(MeshDeformerTest, ZeroXScaleHoldsStillWithoutNaNAndSaysSoOnce) {
     }
     EXPECT_TRUE(test::AllFinite(deformer.deformingMesh->vertices));
     EXPECT_TRUE(test::AllFinite(deformer.vertexVelocities.ToVectors()));
-    EXPECT_EQ(FirstBitDifference(deformer.displacedVertices, moving), -1) << "held still";
+    EXPECT_EQ(FirstBitDifference(deformer.displacedVertices.ToVectors(), moving), -1) << "held still";
     ASSERT_EQ(Log::Errors().size(), 1u);
     EXPECT_NE(Log::Errors()[0].find("\"Flat Slime\""), std::string::npos);
     deformer.transform().localScale = {1.0f, 1.0f, 1.0f};
     Step();
-    EXPECT_NE(FirstBitDifference(deformer.displacedVertices, moving), -1) << "moves again once scaled";
-    EXPECT_TRUE(test::AllFinite(deformer.displacedVertices));
+    EXPECT_NE(FirstBitDifference(deformer.displacedVertices.ToVectors(), moving), -1) << "moves again once scaled";
+    EXPECT_TRUE(test::AllFinite(deformer.displacedVertices.ToVectors()));
 }
 
 TEST_F(MeshDeformerTest, MultiTouchPressesOnlyTheMaskedLayersAndLeavesTheDamping) {
@@ -187,7 +188,7 @@ TEST_F(MeshDeformerTest, MultiTouchPressesOnlyTheMaskedLayersAndLeavesTheDamping
     TouchDown(2, kOffX, kOffY);
     twin.AddDeformingForce(PressPoint(hit), input->force);
     Step();
-    EXPECT_EQ(FirstBitDifference(masked.displacedVertices, twin.displacedVertices), -1) << "one press, by touch 1";
+    EXPECT_EQ(FirstBitDifference(masked.displacedVertices.ToVectors(), twin.displacedVertices.ToVectors()), -1) << "one press, by touch 1";
     EXPECT_EQ(Speed(other), 0.0f) << "its layer is not in the mask";
     EXPECT_FALSE(MeshDeformer::mouseDown) << "multi-touch does not switch the damping";
     input->OnButtonClick();
