@@ -66,7 +66,7 @@ void Jellyfier::GetVertices() {
     rest_.Assign(v);
     position_.Assign(v);
     velocity_.AssignZero(v.size());
-    currentMeshVertices = v;
+    currentMeshVertices = v;  // a view (see jellyfier.h)
     jellyVertices.rest_ = &rest_;
     jellyVertices.position_ = &position_;
     jellyVertices.velocity_ = &velocity_;
@@ -78,24 +78,24 @@ kernels::JellyState Jellyfier::State() {
 
 void Jellyfier::UpdateVertices() {
     if (!mesh) return;
-    assert(currentMeshVertices.size() == rest_.size() && "Jellyfier: currentMeshVertices must keep one entry per vertex");
     const kernels::JellyState state = State();
     const float dt = engine().time.deltaTime;
-    if (mesh->vertices.size() != currentMeshVertices.size()) {
+    if (mesh->vertices.size() != rest_.size()) {
         // The mesh was given other vertices behind the slime's back: it takes the slime's again.
-        kernels::JellyStep(state, currentMeshVertices.data(), bounceSpeed, stiffness, dt);
-        mesh->SetVertices(currentMeshVertices);
+        mesh->vertices.resize(rest_.size());
+        kernels::JellyStep(state, mesh->vertices.data(), bounceSpeed, stiffness, dt);
+        mesh->MarkChanged();
         mesh->RecalculateNormalsAndTangents();
     } else {
         // Each piece of vertices is stepped just before the normals and tangents read it, and
         // they read the position columns in place.
-        Vector3* current = currentMeshVertices.data();
         mesh->WriteVerticesAndRecalculate(
             [&](int begin, int end, Vector3* out) {
-                kernels::JellyStep(state.Slice(begin, end), current + begin, bounceSpeed, stiffness, dt, out + begin);
+                kernels::JellyStep(state.Slice(begin, end), out + begin, bounceSpeed, stiffness, dt);
             },
             true, {state.position.x, state.position.y, state.position.z});
     }
+    currentMeshVertices = mesh->vertices;
     mesh->RecalculateBounds();
 }
 

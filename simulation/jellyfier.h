@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine.h"
@@ -96,7 +97,9 @@ public:
     Ref<MeshFilter> filter;           // looked up at start-up
     std::shared_ptr<Mesh> mesh;       // this object's own mesh instance, taken at start-up
     JellyVertexArray jellyVertices;   // one view per mesh vertex, in mesh order
-    std::vector<Vector3> currentMeshVertices;  // written into the mesh every step (keep its length)
+    // The positions the last step wrote into the mesh: a view of the mesh's own vertices (the
+    // step writes each position once, straight into the mesh).
+    std::span<const Vector3> currentMeshVertices;
 
     void Start() override;
     void Update() override { UpdateVertices(); }

@@ -38,7 +38,7 @@ void PressScalar(const JellyState& s, const JellyPress& press) {
     }
 }
 
-void StepScalar(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt, Vector3* alsoOut) {
+void StepScalar(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt) {
     for (int i = 0; i < s.count; ++i) {
         const Vector3 position = At(s.position, i);
         Vector3 velocity = At(s.velocity, i) - ((position - At(s.rest, i)) * bounceSpeed) * dt;
@@ -46,7 +46,6 @@ void StepScalar(const JellyState& s, Vector3* out, float bounceSpeed, float damp
         out[i] = position + velocity * dt;
         Put(s.velocity, i, velocity);
         Put(s.position, i, out[i]);
-        if (alsoOut) alsoOut[i] = out[i];
     }
 }
 
@@ -65,21 +64,20 @@ float SqrtLessThreshold(float bound) noexcept {
     return t;
 }
 
-void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt,
-               Vector3* alsoOut) noexcept {
+void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt) noexcept {
     if (state.count <= 0) return;
     const float damp = 1.0f - dt * stiffness;
 #if defined(SQUISH_KERNELS_X86)
     switch (ActiveIsa()) {
         case Isa::Avx2:
-            return detail::avx2::JellyStep(state, meshOut, bounceSpeed, damp, dt, alsoOut);
+            return detail::avx2::JellyStep(state, meshOut, bounceSpeed, damp, dt);
         case Isa::Sse2:
-            return detail::sse2::JellyStep(state, meshOut, bounceSpeed, damp, dt, alsoOut);
+            return detail::sse2::JellyStep(state, meshOut, bounceSpeed, damp, dt);
         case Isa::Scalar:
             break;
     }
 #endif
-    StepScalar(state, meshOut, bounceSpeed, damp, dt, alsoOut);
+    StepScalar(state, meshOut, bounceSpeed, damp, dt);
 }
 
 namespace {

@@ -40,10 +40,8 @@ struct JellyState {
 
 // One step of every vertex i:
 //   velocity -= ((position - rest) * bounceSpeed) * dt;  velocity *= (1 - dt * stiffness);
-//   position += velocity * dt;  meshOut[i] = position  (meshOut holds `count` vectors), and
-//   alsoOut[i] = position when alsoOut is given.
-void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt,
-               Vector3* alsoOut = nullptr) noexcept;
+//   position += velocity * dt;  meshOut[i] = position  (meshOut holds `count` vectors).
+void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness, float dt) noexcept;
 
 // One press on every vertex (velocities only; positions are read):
 //   d = position - p; r = |d|; f = pressure / (powf(r, aoe) + sum)  (powf: see PressPower);

@@ -73,8 +73,7 @@ struct RippleConstants {
 // kernels_avx2.cpp). Calling an avx2 one on a processor without AVX2 is a programming mistake;
 // the public functions dispatch on ActiveIsa().
 namespace sse2 {
-void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt,
-               Vector3* alsoOut) noexcept;
+void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept;
 void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
 void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
                   Vector3* meshOut) noexcept;
@@ -85,8 +84,7 @@ void PressPowers(const float* r, float* out, int count, float aoe) noexcept;
 }  // namespace sse2
 
 namespace avx2 {
-void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt,
-               Vector3* alsoOut) noexcept;
+void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept;
 void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
 void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
                   Vector3* meshOut) noexcept;

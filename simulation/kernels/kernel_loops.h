@@ -101,7 +101,7 @@ inline float JellyStepScalar(float& pos, float& vel, float rest, float bounceSpe
 }
 
 template <class P>
-inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt, Vector3* alsoOut) {
+inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, float damp, float dt) {
     const P vb = P::Set(bounceSpeed), vdamp = P::Set(damp), vdt = P::Set(dt);
     const int n = s.count;
     int i = 0;
@@ -110,13 +110,11 @@ inline void JellyStepLoop(const JellyState& s, Vector3* out, float bounceSpeed, 
         const P qy = JellyStepColumn<P>(s.position.y + i, s.velocity.y + i, s.rest.y + i, vb, vdamp, vdt);
         const P qz = JellyStepColumn<P>(s.position.z + i, s.velocity.z + i, s.rest.z + i, vb, vdamp, vdt);
         P::Store3(out + i, qx, qy, qz);
-        if (alsoOut) P::Store3(alsoOut + i, qx, qy, qz);
     }
     for (; i < n; ++i) {
         out[i].x = JellyStepScalar(s.position.x[i], s.velocity.x[i], s.rest.x[i], bounceSpeed, damp, dt);
         out[i].y = JellyStepScalar(s.position.y[i], s.velocity.y[i], s.rest.y[i], bounceSpeed, damp, dt);
         out[i].z = JellyStepScalar(s.position.z[i], s.velocity.z[i], s.rest.z[i], bounceSpeed, damp, dt);
-        if (alsoOut) alsoOut[i] = out[i];
     }
 }
 

@@ -222,6 +222,25 @@ TEST_F(JellyfierTest, VertexViewOperationsMatchTheStepAndThePress) {
     }
 }
 
+// Code that gives the slime's mesh other vertices (another count) does not break the slime:
+// the next step writes all of its own positions back, and currentMeshVertices shows them.
+TEST_F(JellyfierTest, MeshGivenOtherVerticesTakesTheSlimesBack) {
+    Jellyfier& jelly = MakeJelly("Slime");
+    Step();
+    Press(jelly, {0.1f, 0.0f, -0.5f});
+    Step();
+    jelly.mesh->SetVertices(std::vector<Vector3>(7, Vector3{9.0f, 9.0f, 9.0f}));
+    Step();
+    const std::vector<Vector3> positions = Positions(jelly);
+    EXPECT_EQ(FirstBitDifference(jelly.mesh->vertices, positions), -1);
+    EXPECT_EQ(FirstBitDifference(jelly.currentMeshVertices, positions), -1);
+    EXPECT_EQ(jelly.mesh->normals.size(), positions.size());
+    EXPECT_TRUE(test::AllFinite(jelly.mesh->normals));
+    Step();  // and the frame after, on the usual path
+    EXPECT_EQ(FirstBitDifference(jelly.currentMeshVertices, Positions(jelly)), -1);
+    EXPECT_EQ(jelly.currentMeshVertices.data(), jelly.mesh->vertices.data());
+}
+
 TEST_F(JellyfierTest, SlimeWithoutAMeshLogsOnceAndHoldsStill) {
     GameObject& object = engine->CreateObject("Bare Slime");
     object.AddComponent<MeshFilter>();  // no mesh in it
