@@ -4,15 +4,6 @@
 #include <cassert>
 #include <cmath>
 
-// SQUISH_NO_SIMD builds the plain loops only (they give the same bits).
-#if defined(__SSE2__) && !defined(SQUISH_NO_SIMD)
-#include <emmintrin.h>
-#include <xmmintrin.h>
-#define SQUISH_MESH_SSE 1
-#else
-#define SQUISH_MESH_SSE 0
-#endif
-
 namespace squish {
 
 void Mesh::SetVertices(std::span<const Vector3> positions) {
@@ -58,66 +49,17 @@ void Mesh::Clear() {
 // =============================================================================================
 // Recomputation
 // =============================================================================================
-// Bounds: the plain per-vertex min and max; with SSE2 the same comparisons run four lanes at a
-// time, which gives the same result.
+// Bounds: the lanes of kernels::LaneBounds, in vectors where there are vector flavours.
 
 void Mesh::RecalculateBounds() {
-    const size_t n = vertices.size();
-    if (n == 0) {
+    if (vertices.empty()) {
         bounds = {};
         BumpVersion();
         return;
     }
-    const Vector3* v = vertices.data();
-    float minX = v[0].x, minY = v[0].y, minZ = v[0].z;
-    float maxX = minX, maxY = minY, maxZ = minZ;
-    size_t i = 1;
-#if SQUISH_MESH_SSE
-    if (n >= 5) {
-        // Four vertices are twelve floats: three registers whose lanes hold a fixed pattern of
-        // axes (x y z x | y z x y | z x y z), so each lane keeps one axis's extreme.
-        const float* f = &v[0].x;
-        __m128 lo0 = _mm_loadu_ps(f), lo1 = _mm_loadu_ps(f + 4), lo2 = _mm_loadu_ps(f + 8);
-        __m128 hi0 = lo0, hi1 = lo1, hi2 = lo2;
-        size_t k = 4;
-        for (; k + 4 <= n; k += 4) {
-            const float* q = f + k * 3;
-            const __m128 a = _mm_loadu_ps(q), b = _mm_loadu_ps(q + 4), c = _mm_loadu_ps(q + 8);
-            lo0 = _mm_min_ps(a, lo0);
-            lo1 = _mm_min_ps(b, lo1);
-            lo2 = _mm_min_ps(c, lo2);
-            hi0 = _mm_max_ps(a, hi0);
-            hi1 = _mm_max_ps(b, hi1);
-            hi2 = _mm_max_ps(c, hi2);
-        }
-        alignas(16) float lo[12], hi[12];
-        _mm_store_ps(lo, lo0);
-        _mm_store_ps(lo + 4, lo1);
-        _mm_store_ps(lo + 8, lo2);
-        _mm_store_ps(hi, hi0);
-        _mm_store_ps(hi + 4, hi1);
-        _mm_store_ps(hi + 8, hi2);
-        for (int j = 0; j < 12; j += 3) {
-            minX = lo[j] < minX ? lo[j] : minX;
-            minY = lo[j + 1] < minY ? lo[j + 1] : minY;
-            minZ = lo[j + 2] < minZ ? lo[j + 2] : minZ;
-            maxX = hi[j] > maxX ? hi[j] : maxX;
-            maxY = hi[j + 1] > maxY ? hi[j + 1] : maxY;
-            maxZ = hi[j + 2] > maxZ ? hi[j + 2] : maxZ;
-        }
-        i = k;
-    }
-#endif
-    for (; i < n; ++i) {
-        const float x = v[i].x, y = v[i].y, z = v[i].z;
-        minX = x < minX ? x : minX;
-        maxX = x > maxX ? x : maxX;
-        minY = y < minY ? y : minY;
-        maxY = y > maxY ? y : maxY;
-        minZ = z < minZ ? z : minZ;
-        maxZ = z > maxZ ? z : maxZ;
-    }
-    bounds = Bounds::FromMinMax({minX, minY, minZ}, {maxX, maxY, maxZ});
+    kernels::LaneBounds lanes;
+    AddBounds(lanes, vertices.data(), vertexCount());
+    bounds = lanes.Result();
     BumpVersion();
 }
 
@@ -149,13 +91,12 @@ void Mesh::RecalculateNormalsAndTangents() {
     BumpVersion();
 }
 
-void Mesh::WriteVerticesAndRecalculate(kernels::VertexWriter writer, bool withTangents, kernels::PositionColumns columns) {
-    if (withTangents && uv.size() != vertices.size()) {
-        shading_.Recalculate(*this, true, false, writer, columns);
-        RecalculateTangents();  // without uv: every tangent (1, 0, 0, 1)
-        return;
-    }
-    shading_.Recalculate(*this, true, withTangents, writer, columns);
+void Mesh::WriteVerticesAndRecalculate(kernels::VertexWriter writer, const VertexWrite& what) {
+    const bool withUv = what.tangents && uv.size() == vertices.size();
+    kernels::LaneBounds lanes;
+    shading_.Recalculate(*this, true, withUv, writer, what.columns, what.bounds ? &lanes : nullptr);
+    if (what.bounds) bounds = vertices.empty() ? Bounds{} : lanes.Result();
+    if (what.tangents && !withUv) RecalculateTangents();  // without uv: every tangent (1, 0, 0, 1)
     BumpVersion();
 }
 

@@ -58,7 +58,8 @@ public:
     // Empties every array.
     void Clear();
 
-    // Bounds of `vertices` (zero box for an empty mesh).
+    // Bounds of `vertices` (zero box for an empty mesh; NaN coordinates are left out). The
+    // extremes are found as kernels::LaneBounds defines, so every way of making them agrees.
     void RecalculateBounds();
     // Smooth normals: each vertex gets the normalised sum of the area-weighted face normals of
     // its triangles. Vertices at the same position with separate indices stay separate (a seam
@@ -76,22 +77,28 @@ public:
     // triangles or the uv change, so later frames allocate nothing. Triangles naming a vertex
     // that does not exist add nothing (logged once).
 
-    // For a deformer that moves every vertex each frame: the new positions, then normals (and,
-    // with `withTangents`, tangents) recomputed from them. write(begin, end, out) must write the
-    // new position of vertex i to out[i] for every i in [begin, end), from the caller's own
-    // state alone. A caller that keeps its positions in float columns too passes them as
-    // `columns`: write() must then have written them as well, and the mesh reads them there. The
-    // same results as writing every vertex, then RecalculateNormals() or
-    // RecalculateNormalsAndTangents(), in less time: the mesh calls `write` in pieces, in
-    // increasing order from vertex 0, each just before the first triangles that read it, and
-    // takes each piece in while it is still in the near caches. The vertex count stays.
+    // For a deformer that moves every vertex each frame: the new positions, then normals (and
+    // what `what` asks for) recomputed from them. write(begin, end, out) must write the new
+    // position of vertex i to out[i] for every i in [begin, end), from the caller's own state
+    // alone. The same results as writing every vertex, then RecalculateNormals() (or
+    // RecalculateNormalsAndTangents()) and RecalculateBounds(), in less time: the mesh calls
+    // `write` in pieces, in increasing order from vertex 0, each just before the first
+    // triangles that read it, and takes each piece in while it is still in the near caches.
+    // The vertex count stays.
+    struct VertexWrite {
+        bool tangents = false;
+        bool bounds = false;
+        // A writer that keeps its positions in float columns too passes them here: write() must
+        // then have written them as well, and the mesh reads them there.
+        kernels::PositionColumns columns;
+    };
     template <class Write>
-    void WriteVerticesAndRecalculate(Write&& write, bool withTangents, kernels::PositionColumns columns = {}) {
+    void WriteVerticesAndRecalculate(Write&& write, const VertexWrite& what) {
         using W = std::remove_reference_t<Write>;
         WriteVerticesAndRecalculate(
             kernels::VertexWriter{[](void* context, int begin, int end, Vector3* out) { (*static_cast<W*>(context))(begin, end, out); },
                                   const_cast<void*>(static_cast<const void*>(&write))},
-            withTangents, columns);
+            what);
     }
 
     // How much of the last recomputation's table the vector loops cover.
@@ -102,7 +109,7 @@ public:
 
 private:
     void BumpVersion() { ++version_; }
-    void WriteVerticesAndRecalculate(kernels::VertexWriter writer, bool withTangents, kernels::PositionColumns columns);
+    void WriteVerticesAndRecalculate(kernels::VertexWriter writer, const VertexWrite& what);
     std::uint64_t version_ = 1;
     std::uint64_t topologyVersion_ = 1;
     MeshShading shading_;  // kept between calls (not copied by Clone())

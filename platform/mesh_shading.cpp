@@ -247,7 +247,7 @@ void MeshShading::PlainWalk(Mesh& mesh, bool wantNormals, bool wantTangents, std
 }
 
 void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, kernels::VertexWriter writer,
-                              kernels::PositionColumns writerColumns) {
+                              kernels::PositionColumns writerColumns, kernels::LaneBounds* bounds) {
     if (!built_ || builtFor_ != mesh.topologyVersion() || vertexCount_ != mesh.vertices.size() ||
         indexCount_ != mesh.triangles.size())
         Build(mesh);
@@ -255,7 +255,9 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, k
     if (wantNormals) mesh.normals.resize(n);
     if (wantTangents) mesh.tangents.resize(n);
     const auto writeAll = [&] {
-        if (writer.write && n > 0) writer.write(writer.context, 0, static_cast<int>(n), mesh.vertices.data());
+        if (!writer.write || n == 0) return;
+        writer.write(writer.context, 0, static_cast<int>(n), mesh.vertices.data());
+        if (bounds) kernels::AddBounds(*bounds, mesh.vertices.data(), static_cast<int>(n));
     };
     if (!wantNormals && !wantTangents) return writeAll();
 #if defined(SQUISH_KERNELS_X86)
@@ -278,6 +280,7 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, k
     if (splitUv) uvSplit_ = true;
     w.vertexCount = static_cast<int>(n);
     w.writerColumns = writer.write && writerColumns.x;
+    w.bounds = writer.write ? bounds : nullptr;
     w.columns.px = w.writerColumns ? writerColumns.x : columns_[0].data();
     w.columns.py = w.writerColumns ? writerColumns.y : columns_[1].data();
     w.columns.pz = w.writerColumns ? writerColumns.z : columns_[2].data();

@@ -85,18 +85,18 @@ void Jellyfier::UpdateVertices() {
         mesh->vertices.resize(rest_.size());
         kernels::JellyStep(state, mesh->vertices.data(), bounceSpeed, stiffness, dt);
         mesh->MarkChanged();
+        mesh->RecalculateBounds();
         mesh->RecalculateNormalsAndTangents();
     } else {
-        // Each piece of vertices is stepped just before the normals and tangents read it, and
-        // they read the position columns in place.
+        // Each piece of vertices is stepped just before the normals and tangents read it (and
+        // the bounds take it in), and they read the position columns in place.
         mesh->WriteVerticesAndRecalculate(
             [&](int begin, int end, Vector3* out) {
                 kernels::JellyStep(state.Slice(begin, end), out + begin, bounceSpeed, stiffness, dt);
             },
-            true, {state.position.x, state.position.y, state.position.z});
+            {.tangents = true, .bounds = true, .columns = {state.position.x, state.position.y, state.position.z}});
     }
     currentMeshVertices = mesh->vertices;
-    mesh->RecalculateBounds();
 }
 
 void Jellyfier::ApplyPressureToPoint(Vector3 _point, float _pressure, float _targetElevation, float _follow,

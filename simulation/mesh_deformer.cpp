@@ -55,7 +55,7 @@ void MeshDeformer::Update() {
         [&](int begin, int end, Vector3* out) {
             kernels::DeformerStep(state.Slice(begin, end), springForce, damping, uniformScale, dt, out + begin);
         },
-        false, {state.displaced.x, state.displaced.y, state.displaced.z});
+        {.columns = {state.displaced.x, state.displaced.y, state.displaced.z}});
 }
 
 void MeshDeformer::UpdateVertex(int i) {

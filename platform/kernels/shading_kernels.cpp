@@ -1,5 +1,23 @@
 #include "platform/kernels/shading_kernels.h"
 
+namespace squish::kernels {
+
+void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept {
+#if defined(SQUISH_KERNELS_X86)
+    switch (ActiveIsa()) {
+        case Isa::Avx2:
+            return detail::shading_avx2::AddBounds(bounds, points, count);
+        case Isa::Sse2:
+            return detail::shading_sse2::AddBounds(bounds, points, count);
+        case Isa::Scalar:
+            break;
+    }
+#endif
+    for (int i = 0; i < count; ++i) bounds.Add(i, points[i]);
+}
+
+}  // namespace squish::kernels
+
 #if defined(SQUISH_KERNELS_X86)
 
 namespace squish::kernels {

@@ -37,6 +37,7 @@ struct ShadingWork {
     VertexWriter writer;
     Vector3* written = nullptr;
     bool writerColumns = false;
+    LaneBounds* bounds = nullptr;  // with a writer: the pieces' bounds go in here
     const Vector2* uv = nullptr;  // tangents only
     int vertexCount = 0;
     ShadingColumns columns;
@@ -73,6 +74,9 @@ struct ShadingPart {
 
 inline constexpr int kFirstStep = 1, kLastStep = 2;
 
+// LaneBounds::Add() for points [0, count), in vectors where there is a vector flavour.
+void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept;
+
 #if defined(SQUISH_KERNELS_X86)
 // Positions (unless w.writer is set) and, when w.uv is set, uv into columns.
 void SplitColumns(const ShadingWork& w) noexcept;
@@ -81,8 +85,9 @@ void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexc
 
 namespace detail {
 // The same two loops, once per flavour.
-#define SQUISH_SHADING_ENTRIES                         \
-    void SplitColumns(const ShadingWork& w) noexcept; \
+#define SQUISH_SHADING_ENTRIES                                                         \
+    void SplitColumns(const ShadingWork& w) noexcept;                                 \
+    void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept;    \
     void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;
 namespace shading_sse2 {
 SQUISH_SHADING_ENTRIES

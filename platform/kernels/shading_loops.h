@@ -42,13 +42,42 @@ inline void SplitColumnsLoop(const ShadingWork& w) {
     SplitRange<P>(w, 0, w.vertexCount, w.writer.write == nullptr, w.uv);
 }
 
-// Has w.writer write positions [begin, end), and puts them in the columns; nothing when the
-// range is empty.
+// LaneBounds::Add() for vertices [begin, end), begin a multiple of kBoundsLanes: from the
+// position columns (points null) or from the points.
+template <class P>
+inline void BoundsRange(LaneBounds& b, const float* x, const float* y, const float* z, const Vector3* points,
+                        int begin, int end) {
+    constexpr int L = P::kLanes;
+    P lo[3][kBoundsLanes / L], hi[3][kBoundsLanes / L];
+    for (int a = 0; a < 3; ++a)
+        for (int h = 0; h < kBoundsLanes / L; ++h) lo[a][h] = P::Load(b.lo[a] + h * L), hi[a][h] = P::Load(b.hi[a] + h * L);
+    int i = begin;
+    for (; i + kBoundsLanes <= end; i += kBoundsLanes)
+        for (int h = 0; h < kBoundsLanes / L; ++h) {
+            P c[3];
+            if (points) {
+                P::Load3(points + i + h * L, c[0], c[1], c[2]);
+            } else {
+                c[0] = P::Load(x + i + h * L), c[1] = P::Load(y + i + h * L), c[2] = P::Load(z + i + h * L);
+            }
+            for (int a = 0; a < 3; ++a) {
+                lo[a][h] = Select(Less(c[a], lo[a][h]), c[a], lo[a][h]);
+                hi[a][h] = Select(Greater(c[a], hi[a][h]), c[a], hi[a][h]);
+            }
+        }
+    for (int a = 0; a < 3; ++a)
+        for (int h = 0; h < kBoundsLanes / L; ++h) P::Store(b.lo[a] + h * L, lo[a][h]), P::Store(b.hi[a] + h * L, hi[a][h]);
+    for (; i < end; ++i) b.Add(i, points ? points[i] : Vector3{x[i], y[i], z[i]});
+}
+
+// Has w.writer write positions [begin, end), and puts them in the columns and the bounds;
+// nothing when the range is empty.
 template <class P>
 inline void WriteRange(const ShadingWork& w, int begin, int end) {
     if (end <= begin) return;
     w.writer.write(w.writer.context, begin, end, w.written);
     if (!w.writerColumns) SplitRange<P>(w, begin, end, true, nullptr);
+    if (w.bounds) BoundsRange<P>(*w.bounds, w.columns.px, w.columns.py, w.columns.pz, nullptr, begin, end);
 }
 
 // FaceTerms() in every lane: corner(q, k) gives column q (x, y, z, u, v) of corner k (a, b, c)
@@ -325,8 +354,10 @@ inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int c
     for (int p = 0; p < count; ++p) {
         const ShadingPart& part = parts[p];
         if (writing && part.verticesRead > written) {
-            // Pieces of at least kWritePiece vertices: fewer calls, and whole vector steps.
-            const int end = std::min(w.vertexCount, std::max(part.verticesRead, written + kWritePiece));
+            // Pieces of at least kWritePiece vertices: fewer calls, and whole vector steps; each
+            // ends on a multiple of kBoundsLanes (the bounds' lanes).
+            const int need = std::max(part.verticesRead, written + kWritePiece);
+            const int end = std::min(w.vertexCount, (need + kBoundsLanes - 1) / kBoundsLanes * kBoundsLanes);
             WriteRange<P>(w, written, end);
             written = end;
         }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
+#include "platform/geometry.h"
 #include "platform/math.h"
 
 namespace squish::kernels {
@@ -36,6 +38,44 @@ struct VertexRun {
     int count = 0;
     int degree = 0;
     int slots = 0;
+};
+
+// The bounds of a mesh's vertices, defined so that vector loops and pieces of vertices give the
+// same bits: vertex i goes to lane i % kBoundsLanes, where each axis keeps x < lo ? x : lo and
+// x > hi ? x : hi from +inf and -inf (a NaN coordinate is never taken); then the lanes are
+// combined the same way in lane order.
+inline constexpr int kBoundsLanes = 8;
+
+struct LaneBounds {
+    float lo[3][kBoundsLanes], hi[3][kBoundsLanes];
+
+    LaneBounds() {
+        for (int a = 0; a < 3; ++a)
+            for (int l = 0; l < kBoundsLanes; ++l) {
+                lo[a][l] = std::numeric_limits<float>::infinity();
+                hi[a][l] = -std::numeric_limits<float>::infinity();
+            }
+    }
+    // Vertex i at p, one at a time.
+    void Add(int i, Vector3 p) {
+        const int l = i % kBoundsLanes;
+        const float c[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a) {
+            lo[a][l] = c[a] < lo[a][l] ? c[a] : lo[a][l];
+            hi[a][l] = c[a] > hi[a][l] ? c[a] : hi[a][l];
+        }
+    }
+    [[nodiscard]] Bounds Result() const {
+        float mn[3], mx[3];
+        for (int a = 0; a < 3; ++a) {
+            mn[a] = lo[a][0], mx[a] = hi[a][0];
+            for (int l = 1; l < kBoundsLanes; ++l) {
+                mn[a] = lo[a][l] < mn[a] ? lo[a][l] : mn[a];
+                mx[a] = hi[a][l] > mx[a] ? hi[a][l] : mx[a];
+            }
+        }
+        return Bounds::FromMinMax({mn[0], mn[1], mn[2]}, {mx[0], mx[1], mx[2]});
+    }
 };
 
 // What triangle (pa, pb, pc) with texture coordinates (wa, wb, wc) adds to its corners' sums:

@@ -209,6 +209,25 @@ TEST(MeshBounds, CoverTheVerticesExactly) {
     EXPECT_EQ(mesh->bounds, Bounds{});
 }
 
+// Enough vertices for vector steps and a tail, the extremes in different lanes, and a NaN
+// coordinate, which is left out: in every flavour.
+TEST(MeshBounds, ExtremesInAnyLaneAndNaNLeftOutInEveryFlavour) {
+    std::vector<Vector3> v(21);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = {0.1f * static_cast<float>(i), 1.0f, -0.5f};
+    v[5] = {-3.0f, 7.0f, 2.0f};
+    v[12] = {9.0f, -1.0f, -8.0f};
+    v[20] = {1.0f, 8.0f, 4.0f};  // in the tail
+    v[9].y = std::nanf("");
+    for (const kernels::Isa isa : test::SupportedIsas()) {
+        test::ScopedIsa flavour(isa);
+        Mesh mesh;
+        mesh.SetVertices(v);
+        mesh.RecalculateBounds();
+        EXPECT_EQ(mesh.bounds.min(), (Vector3{-3, -1, -8})) << kernels::IsaName(isa);
+        EXPECT_EQ(mesh.bounds.max(), (Vector3{9, 8, 4})) << kernels::IsaName(isa);
+    }
+}
+
 TEST(BoundsEncapsulate, GrowsToHoldPointsAndBoxes) {
     Bounds b = Bounds::FromMinMax({0, 0, 0}, {1, 1, 1});
     b.Encapsulate(Vector3{-1, 2, 0.5f});
@@ -369,9 +388,9 @@ struct PieceWriter {
             next = end;
         };
         if (withColumns)
-            mesh.WriteVerticesAndRecalculate(write, withTangents, {x.data(), y.data(), z.data()});
+            mesh.WriteVerticesAndRecalculate(write, {.tangents = withTangents, .bounds = true, .columns = {x.data(), y.data(), z.data()}});
         else
-            mesh.WriteVerticesAndRecalculate(write, withTangents);
+            mesh.WriteVerticesAndRecalculate(write, {.tangents = withTangents, .bounds = true, .columns = {}});
         EXPECT_EQ(next, n);
         EXPECT_TRUE(SameBits(mesh.vertices, moved));
     }
@@ -397,10 +416,18 @@ TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
             separate->SetVertices(moved);
         }
         fused->RecalculateNormalsAndTangents();
+        fused->RecalculateBounds();
         separate->RecalculateNormals();
         separate->RecalculateTangents();
         ownColumns.Write(*written, moved, true);
         splitByTheMesh.Write(*writtenNormals, moved, false);
+        // Bounds: the lanes' definition, one vertex at a time.
+        kernels::LaneBounds lanes;
+        for (int i = 0; i < fused->vertexCount(); ++i) lanes.Add(i, fused->vertices[static_cast<size_t>(i)]);
+        const Bounds plainBounds = lanes.Result();
+        EXPECT_EQ(std::memcmp(&fused->bounds, &plainBounds, sizeof(Bounds)), 0) << "frame " << frame;
+        EXPECT_EQ(std::memcmp(&written->bounds, &plainBounds, sizeof(Bounds)), 0) << "frame " << frame;
+        EXPECT_EQ(std::memcmp(&writtenNormals->bounds, &plainBounds, sizeof(Bounds)), 0) << "frame " << frame;
         const std::vector<Vector3> normals = PlainNormals(*fused);
         EXPECT_TRUE(SameBits(fused->normals, normals)) << "frame " << frame;
         EXPECT_TRUE(SameBits(separate->normals, normals)) << "frame " << frame;
