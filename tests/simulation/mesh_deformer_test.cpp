@@ -195,6 +195,22 @@ TEST_F(MeshDeformerTest, MultiTouchPressesOnlyTheMaskedLayersAndLeavesTheDamping
     EXPECT_FALSE(input->Multitouch);
 }
 
+// Code that gives the deformer's mesh other vertices (another count) does not break it: the
+// next step writes the deformer's own positions and normals back.
+TEST_F(MeshDeformerTest, MeshGivenOtherVerticesTakesTheDeformersBack) {
+    MeshDeformer& deformer = MakeDeformer("Ball", {0.0f, 0.0f, 0.0f}, false);
+    Step();
+    deformer.AddDeformingForce({0.1f, 0.0f, -0.6f}, 10.0f);
+    Step();
+    deformer.deformingMesh->SetVertices(std::vector<Vector3>(7, Vector3{9.0f, 9.0f, 9.0f}));
+    Step();
+    EXPECT_EQ(FirstBitDifference(deformer.deformingMesh->vertices, deformer.displacedVertices.ToVectors()), -1);
+    EXPECT_EQ(deformer.deformingMesh->normals.size(), deformer.displacedVertices.size());
+    EXPECT_TRUE(test::AllFinite(deformer.deformingMesh->normals));
+    Step();  // and the frame after, on the usual path
+    EXPECT_EQ(FirstBitDifference(deformer.deformingMesh->vertices, deformer.displacedVertices.ToVectors()), -1);
+}
+
 TEST_F(MeshDeformerTest, SlimeWithoutAMeshLogsOnceAndIgnoresPresses) {
     GameObject& object = engine->CreateObject("Empty Deformer");
     object.AddComponent<SphereCollider>();
