@@ -249,8 +249,11 @@ std::shared_ptr<AudioClip> MakeSquishLoop() {
     for (int k = 0; k < kSquelches; ++k) {
         const int start = static_cast<int>(std::lround(spacing * (k + rng.Range(-0.3, 0.3)) + n)) % n;
         const double from = rng.Range(230.0, 420.0);
-        const std::vector<double> e = Squelch(rng, rng.Range(0.09, 0.2), from, from * rng.Range(2.4, 3.8),
-                                              rng.Range(3.5, 6.5), rng.Range(0.004, 0.01), rng.Range(0.035, 0.07));
+        // One draw at a time, in this order: the order a call evaluates its arguments in is the
+        // compiler's choice, and the sound must not depend on it.
+        const double decay = rng.Range(0.035, 0.07), attack = rng.Range(0.004, 0.01), q = rng.Range(3.5, 6.5);
+        const double glide = rng.Range(2.4, 3.8), seconds = rng.Range(0.09, 0.2);
+        const std::vector<double> e = Squelch(rng, seconds, from, from * glide, q, attack, decay);
         std::vector<double> scaled = e;
         const double gain = rng.Range(0.55, 1.0);
         for (double& v : scaled) v *= gain;
@@ -261,7 +264,8 @@ std::shared_ptr<AudioClip> MakeSquishLoop() {
     constexpr int kBubbles = 11;
     for (int k = 0; k < kBubbles; ++k) {
         const int start = static_cast<int>(rng.Uniform() * n);
-        std::vector<double> b = Bubble(rng.Range(480.0, 1100.0), rng.Range(1.35, 1.9), rng.Range(0.008, 0.02));
+        const double decay = rng.Range(0.008, 0.02), rise = rng.Range(1.35, 1.9), hz = rng.Range(480.0, 1100.0);
+        std::vector<double> b = Bubble(hz, rise, decay);
         const double gain = rng.Range(0.12, 0.3);
         for (double& v : b) v *= gain;
         AddWrapped(x, start, b);

@@ -14,6 +14,11 @@
 
 namespace squish::reference {
 
+// The C library's powf, called through a pointer the compiler cannot see through: where it
+// knows the exponent is 2 it would otherwise put r * r in its place (clang does), which is not
+// what powf returns for every r.
+inline float (*volatile libraryPowf)(float, float) = powf;
+
 class JellyVertex {
 public:
     int vertexIndex;
@@ -42,7 +47,7 @@ public:
         const Vector3 local = _transform.InverseTransformPoint(_position);
         const Vector3 d = currentVertexPosition - local;
         const float r = d.Magnitude();
-        const float f = _pressure / (powf(r, _aoe) + _sum);
+        const float f = _pressure / (libraryPowf(r, _aoe) + _sum);
         currentVelocity = currentVelocity + (d * (f * dt) + (Vector3::Forward() * _targetElevation) * f);
         const Vector3 displacement = GetCurrentDisplacement();
         const Vector3 follow = (Vector3(displacement.x, displacement.y, 0.0f) * _follow) / r;
