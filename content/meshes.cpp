@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace squish {
@@ -64,67 +65,66 @@ Vector3 SpherePoint(Vector3 c) {
             c.z * std::sqrt(1.0f - x2 * 0.5f - y2 * 0.5f + x2 * y2 / 3.0f)};
 }
 
-// Builds the welded cube-sphere's unit directions and triangles. Vertices on cube edges and
-// corners are shared between faces through a key on their integer lattice position.
+// Builds the welded cube-sphere's unit directions and triangles, on the lattice 0..n of each
+// axis. The layout is made for the mesh's vector loops (platform/mesh_shading.h), which take
+// triangles over consecutive vertices many at a time: the four side faces are one band around
+// the y axis, laid out ring by ring (4 n vertices a ring, n + 1 rings), and its quads row by row,
+// so each row of quads is one run all the way round; then the inside of the top and of the
+// bottom face, row by row. Every quad is split along the same diagonal.
 void BuildCubeSphere(int n, std::vector<Vector3>& directions, std::vector<int>& triangles) {
     assert(n >= 1 && "a cube-sphere needs at least one segment per edge");
-    const int side = n + 1;
-    // Lattice coordinates 0..n on each axis; a vertex is on the cube surface when one coordinate
-    // is 0 or n. Map lattice position -> vertex index.
-    std::vector<int> index(static_cast<size_t>(side) * static_cast<size_t>(side) * static_cast<size_t>(side), -1);
-    auto key = [side](int i, int j, int k) {
-        return (static_cast<size_t>(i) * static_cast<size_t>(side) + static_cast<size_t>(j)) * static_cast<size_t>(side) +
-               static_cast<size_t>(k);
+    const int ring = 4 * n;
+    const auto add = [&](int x, int y, int z) {
+        const float s = 2.0f / static_cast<float>(n);
+        directions.push_back(SpherePoint({static_cast<float>(x) * s - 1.0f, static_cast<float>(y) * s - 1.0f,
+                                          static_cast<float>(z) * s - 1.0f})
+                                 .Normalized());
     };
-    auto vertexAt = [&](int i, int j, int k) {
-        int& slot = index[key(i, j, k)];
-        if (slot < 0) {
-            const float s = 2.0f / static_cast<float>(n);
-            Vector3 c{static_cast<float>(i) * s - 1.0f, static_cast<float>(j) * s - 1.0f,
-                      static_cast<float>(k) * s - 1.0f};
-            slot = static_cast<int>(directions.size());
-            directions.push_back(SpherePoint(c).Normalized());
+    // Ring position k of a ring: the square (x, z) walked round, n steps a side.
+    const auto around = [n](int k, int& x, int& z) {
+        if (k < n) {
+            x = n, z = k;
+        } else if (k < 2 * n) {
+            x = 2 * n - k, z = n;
+        } else if (k < 3 * n) {
+            x = 0, z = 3 * n - k;
+        } else {
+            x = k - 3 * n, z = 0;
         }
-        return slot;
     };
-    // Each face: a fixed axis at 0 or n, and two running axes (a, b) chosen so that a -> b runs
-    // clockwise seen from outside (left-handed world), giving outward face normals.
-    struct Face {
-        int fixedAxis, fixedValue, axisA, axisB;
+    // The ring position of a point (x, z) on the square's edge.
+    const auto ringIndex = [n](int x, int z) {
+        if (x == n && z < n) return z;
+        if (z == n && x > 0) return 2 * n - x;
+        if (x == 0 && z > 0) return 3 * n - z;
+        return 3 * n + x;
     };
-    const Face faces[6] = {
-        {0, n, 2, 1}, {0, 0, 1, 2},  // +x, -x
-        {1, n, 0, 2}, {1, 0, 2, 0},  // +y, -y
-        {2, n, 1, 0}, {2, 0, 0, 1},  // +z, -z
-    };
-    const auto lattice = [](const Face& f, int a, int b, int p[3]) {
-        p[f.fixedAxis] = f.fixedValue;
-        p[f.axisA] = a;
-        p[f.axisB] = b;
-    };
-    for (const Face& f : faces) {
-        // The face's own vertices first, row by row, so that each row of quads names
-        // consecutive vertices (edges shared with an earlier face already exist).
-        for (int a = 0; a <= n; ++a)
-            for (int b = 0; b <= n; ++b) {
-                int p[3];
-                lattice(f, a, b, p);
-                vertexAt(p[0], p[1], p[2]);
-            }
-        // Every quad split along the same diagonal: a row of quads is then a run of like
-        // triangles over consecutive vertices, which the mesh's normal and tangent loops take
-        // many at a time (platform/mesh_shading.h).
-        for (int a = 0; a < n; ++a)
-            for (int b = 0; b < n; ++b) {
-                int corner[4];
-                const int da[4] = {0, 1, 1, 0}, db[4] = {0, 0, 1, 1};
-                for (int c = 0; c < 4; ++c) {
-                    int p[3];
-                    lattice(f, a + da[c], b + db[c], p);
-                    corner[c] = vertexAt(p[0], p[1], p[2]);
-                }
-                triangles.insert(triangles.end(), {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
-            }
+    for (int y = 0; y <= n; ++y)
+        for (int k = 0; k < ring; ++k) {
+            int x = 0, z = 0;
+            around(k, x, z);
+            add(x, y, z);
+        }
+    const int inside = n - 1;  // a cap's inner vertices per row
+    const int topFirst = static_cast<int>(directions.size());
+    for (int x = 1; x < n; ++x)
+        for (int z = 1; z < n; ++z) add(x, n, z);
+    const int bottomFirst = static_cast<int>(directions.size());
+    for (int x = 1; x < n; ++x)
+        for (int z = 1; z < n; ++z) add(x, 0, z);
+
+    const auto quad = [&](int c0, int c1, int c2, int c3) { triangles.insert(triangles.end(), {c0, c1, c2, c0, c2, c3}); };
+    for (int y = 0; y < n; ++y)
+        for (int k = 0; k < ring; ++k) {
+            const int next = (k + 1) % ring;
+            quad(y * ring + k, y * ring + next, (y + 1) * ring + next, (y + 1) * ring + k);
+        }
+    for (const auto& [y, first] : {std::pair{n, topFirst}, std::pair{0, bottomFirst}}) {
+        const auto at = [&, y = y, first = first](int x, int z) {
+            return x > 0 && x < n && z > 0 && z < n ? first + (x - 1) * inside + (z - 1) : y * ring + ringIndex(x, z);
+        };
+        for (int x = 0; x < n; ++x)
+            for (int z = 0; z < n; ++z) quad(at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x + 1, z));
     }
 }
 
