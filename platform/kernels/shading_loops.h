@@ -344,6 +344,8 @@ inline void LooseStepLoop(const ShadingWork& w, int begin, int end, SumBatch<P>&
     finish();
 }
 
+// The least number of vertices a writer is asked for at a time (ShadingWork::writer): a piece
+// and its columns (about 50 KB) stay in the near caches until the parts after it read them.
 inline constexpr int kWritePiece = 2048;
 
 template <class P, bool kNormals, bool kTangents>
