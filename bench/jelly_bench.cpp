@@ -47,6 +47,22 @@ struct JellyScene {
     }
 };
 
+// The dented slime's vertex state in columns of the benchmark's own (the Jellyfier keeps its
+// columns private), for the kernels alone: its rest shape and positions, velocities from zero.
+struct VertexColumns {
+    Vector3Columns rest, position, velocity;
+
+    explicit VertexColumns(const Jellyfier& jelly) : position(jelly.currentMeshVertices) {
+        std::vector<Vector3> shape(jelly.jellyVertices.size());
+        for (JellyVertex v : jelly.jellyVertices) shape[static_cast<size_t>(v.vertexIndex)] = v.initialVertexPosition;
+        rest.Assign(shape);
+        velocity.AssignZero(shape.size());
+    }
+    kernels::JellyState State() {
+        return {position.columns(), velocity.columns(), std::as_const(rest).columns(), static_cast<int>(rest.size())};
+    }
+};
+
 // The plain model on a copy of the same dented mesh.
 struct JellyReferenceScene {
     JellyScene scene;
@@ -123,13 +139,9 @@ void BM_JellyPressReference(benchmark::State& state) {
 // mesh's upload and recomputations.
 void BM_JellyStepVertices(benchmark::State& state) {
     JellyScene scene(static_cast<int>(state.range(0)));
-    std::vector<Vector3> rest(scene.jelly->jellyVertices.size());
-    for (JellyVertex v : scene.jelly->jellyVertices) rest[static_cast<size_t>(v.vertexIndex)] = v.initialVertexPosition;
-    Vector3Columns restColumns(rest), position(scene.jelly->currentMeshVertices), velocity;
-    velocity.AssignZero(rest.size());
-    std::vector<Vector3> out(rest.size());
-    const kernels::JellyState s{position.columns(), velocity.columns(), std::as_const(restColumns).columns(),
-                                static_cast<int>(rest.size())};
+    VertexColumns columns(*scene.jelly);
+    const kernels::JellyState s = columns.State();
+    std::vector<Vector3> out(columns.rest.size());
     AllocationWatch allocations;
     for (auto _ : state) {
         kernels::JellyStep(s, out.data(), 60.0f, 0.0f, kDt);
@@ -174,13 +186,9 @@ void BM_JellyFrameReference(benchmark::State& state) {
 // The same frame without the mesh's upload and recomputations: what the soft body itself costs.
 void BM_JellyFrameVertices(benchmark::State& state) {
     JellyScene scene(static_cast<int>(state.range(0)));
-    std::vector<Vector3> rest(scene.jelly->jellyVertices.size());
-    for (JellyVertex v : scene.jelly->jellyVertices) rest[static_cast<size_t>(v.vertexIndex)] = v.initialVertexPosition;
-    Vector3Columns restColumns(rest), position(scene.jelly->currentMeshVertices), velocity;
-    velocity.AssignZero(rest.size());
-    std::vector<Vector3> out(rest.size());
-    const kernels::JellyState s{position.columns(), velocity.columns(), std::as_const(restColumns).columns(),
-                                static_cast<int>(rest.size())};
+    VertexColumns columns(*scene.jelly);
+    const kernels::JellyState s = columns.State();
+    std::vector<Vector3> out(columns.rest.size());
     kernels::JellyPress presses[5];
     const PressParameters p;
     for (int f = 0; f < 5; ++f)

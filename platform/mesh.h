@@ -90,7 +90,7 @@ public:
         bool bounds = false;
         // A writer that keeps its positions in float columns too passes them here: write() must
         // then have written them as well, and the mesh reads them there.
-        kernels::PositionColumns columns;
+        ColumnPointers columns;
     };
     template <class Write>
     void WriteVerticesAndRecalculate(Write&& write, const VertexWrite& what) {

@@ -247,7 +247,7 @@ void MeshShading::PlainWalk(Mesh& mesh, bool wantNormals, bool wantTangents, std
 }
 
 void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, kernels::VertexWriter writer,
-                              kernels::PositionColumns writerColumns, kernels::LaneBounds* bounds) {
+                              ColumnPointers writerColumns, kernels::LaneBounds* bounds) {
     if (!built_ || builtFor_ != mesh.topologyVersion() || vertexCount_ != mesh.vertices.size() ||
         indexCount_ != mesh.triangles.size())
         Build(mesh);
@@ -273,7 +273,6 @@ void MeshShading::Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, k
     kernels::ShadingWork w;
     w.positions = mesh.vertices.data();
     w.writer = writer;
-    w.written = mesh.vertices.data();
     // The uv columns are split once per version of the uv (SetUVs() and MarkChanged() bump it).
     const bool splitUv = wantTangents && !uvSplit_;
     w.uv = splitUv ? mesh.uv.data() : nullptr;

@@ -43,7 +43,7 @@ public:
     // `writerColumns`, when given, are the writer's own columns of the positions, read in place;
     // `bounds`, when given, gets the written positions (LaneBounds::Add()).
     void Recalculate(Mesh& mesh, bool wantNormals, bool wantTangents, kernels::VertexWriter writer = {},
-                     kernels::PositionColumns writerColumns = {}, kernels::LaneBounds* bounds = nullptr);
+                     ColumnPointers writerColumns = {}, kernels::LaneBounds* bounds = nullptr);
 
     // The plain walk itself, one Vector3 operation at a time: the definition of the result, and
     // what runs where no vector flavour does (the scalar flavour, the web build). Triangles

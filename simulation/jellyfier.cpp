@@ -1,6 +1,5 @@
 #include "simulation/jellyfier.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -94,7 +93,7 @@ void Jellyfier::UpdateVertices() {
             [&](int begin, int end, Vector3* out) {
                 kernels::JellyStep(state.Slice(begin, end), out + begin, bounceSpeed, stiffness, dt);
             },
-            {.tangents = true, .bounds = true, .columns = {state.position.x, state.position.y, state.position.z}});
+            {.tangents = true, .bounds = true, .columns = state.position});
     }
     currentMeshVertices = mesh->vertices;
 }

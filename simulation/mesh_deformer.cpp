@@ -1,6 +1,5 @@
 #include "simulation/mesh_deformer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -55,7 +54,7 @@ void MeshDeformer::Update() {
         [&](int begin, int end, Vector3* out) {
             kernels::DeformerStep(state.Slice(begin, end), springForce, damping, uniformScale, dt, out + begin);
         },
-        {.columns = {state.displaced.x, state.displaced.y, state.displaced.z}});
+        {.columns = state.displaced});
 }
 
 void MeshDeformer::UpdateVertex(int i) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/column_pointers.h"
 #include "platform/math.h"
 
 namespace squish {
@@ -37,22 +38,6 @@ struct ConstVector3Ref {
     const float& z;
 
     operator Vector3() const { return {x, y, z}; }
-};
-
-// Raw column pointers, as the kernels take them; `+ i` points them at element i.
-struct ColumnPointers {
-    float* x;
-    float* y;
-    float* z;
-
-    ColumnPointers operator+(int i) const { return {x + i, y + i, z + i}; }
-};
-struct ConstColumnPointers {
-    const float* x;
-    const float* y;
-    const float* z;
-
-    ConstColumnPointers operator+(int i) const { return {x + i, y + i, z + i}; }
 };
 
 class Vector3Columns {

@@ -5,6 +5,7 @@
 // vector flavour (the scalar flavour, other processors) the recomputation is the plain walk.
 #pragma once
 
+#include "platform/column_pointers.h"
 #include "platform/kernels/kernel_isa.h"
 #include "platform/kernels/shading_terms.h"
 #include "platform/math.h"
@@ -19,23 +20,15 @@ struct VertexWriter {
     void* context = nullptr;
 };
 
-// A writer's own copy of the positions, as columns (each of the vertex count).
-struct PositionColumns {
-    float* x = nullptr;
-    float* y = nullptr;
-    float* z = nullptr;
-};
-
 // What one recomputation works on.
 struct ShadingWork {
-    const Vector3* positions = nullptr;
-    // When set, ShadeParts() has it write positions [0, n) piece by piece into `written` (the
-    // array `positions` points to), each piece just before the first part that reads it, and
+    Vector3* positions = nullptr;
+    // When set, ShadeParts() has it write positions [0, n) piece by piece into `positions`,
+    // each piece just before the first part that reads it, and
     // splits each piece into the position columns while it is still in the near caches, unless
     // the columns are the writer's own (writerColumns: it writes them with the piece).
     // SplitColumns() then leaves the positions alone.
     VertexWriter writer;
-    Vector3* written = nullptr;
     bool writerColumns = false;
     LaneBounds* bounds = nullptr;  // with a writer: the pieces' bounds go in here
     const Vector2* uv = nullptr;  // tangents only

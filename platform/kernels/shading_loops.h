@@ -75,7 +75,7 @@ inline void BoundsRange(LaneBounds& b, const float* x, const float* y, const flo
 template <class P>
 inline void WriteRange(const ShadingWork& w, int begin, int end) {
     if (end <= begin) return;
-    w.writer.write(w.writer.context, begin, end, w.written);
+    w.writer.write(w.writer.context, begin, end, w.positions);
     if (!w.writerColumns) SplitRange<P>(w, begin, end, true, nullptr);
     if (w.bounds) BoundsRange<P>(*w.bounds, w.columns.px, w.columns.py, w.columns.pz, nullptr, begin, end);
 }
