@@ -1,6 +1,7 @@
 #include "platform/mesh_shading.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <string>
 
@@ -17,8 +18,6 @@ constexpr int kShortestRun = 8;
 // Triangle strides tried for a face run: 1 (a strip of one kind of triangle), 2 (two triangles
 // a quad, the usual grid), 3 and 4.
 constexpr int kLongestStride = 4;
-// Vertices in more triangles than this are not put in runs.
-constexpr int kMostRunDegree = 8;
 
 }  // namespace
 
@@ -105,7 +104,7 @@ void MeshShading::Build(const Mesh& mesh) {
     for (int v = 0; v < n;) {
         const int d = degree(v);
         int count = 1;
-        if (d > 0 && d <= kMostRunDegree) {
+        if (d > 0 && d <= kernels::kMostRunDegree) {
             const int* first = slotsOf(v);
             while (v + count < n && degree(v + count) == d) {
                 const int* next = slotsOf(v + count);
@@ -186,19 +185,30 @@ void MeshShading::Schedule(const std::vector<std::pair<bool, int>>& made) {
     }
 
     // The steps of each loose vertex: its slots in order, cut where the part they wait for
-    // (the latest part that makes any slot so far) changes.
+    // (the latest part that makes any slot so far) changes, but only where waiting would let the
+    // step's oldest slot fall more than kStepReach slots behind: every step costs a round trip
+    // of the running sums, and terms that recent are still in the near caches.
+    constexpr int kStepReach = 4096;
+    std::vector<int> partEnd(parts_.size(), 0);  // the slots made by the end of each part
+    for (size_t s = 0; s < partOfSlot.size(); ++s)
+        partEnd[static_cast<size_t>(partOfSlot[s])] = static_cast<int>(s) + 1;
+    for (size_t p = 1; p < partEnd.size(); ++p) partEnd[p] = std::max(partEnd[p], partEnd[p - 1]);
     std::vector<std::vector<int>> stepsOfPart(parts_.size());
     const int looseCount = static_cast<int>(looseVertices_.size() / 3);
     for (int l = 0; l < looseCount; ++l) {
         const int first = looseVertices_[static_cast<size_t>(l) * 3 + 1], degree = looseVertices_[static_cast<size_t>(l) * 3 + 2];
         int begin = first, waitFor = 0, flags = kernels::kFirstStep;
+        int oldest = std::numeric_limits<int>::max();  // the step's lowest slot
         for (int j = first; j < first + degree; ++j) {
-            const int madeIn = partOfSlot[static_cast<size_t>(looseSlots_[static_cast<size_t>(j)])];
-            if (madeIn > waitFor && j > begin) {
+            const int slot = looseSlots_[static_cast<size_t>(j)];
+            const int madeIn = partOfSlot[static_cast<size_t>(slot)];
+            if (madeIn > waitFor && j > begin && partEnd[static_cast<size_t>(madeIn)] - oldest > kStepReach) {
                 stepsOfPart[static_cast<size_t>(waitFor)].insert(stepsOfPart[static_cast<size_t>(waitFor)].end(), {l, begin, j, flags});
                 begin = j;
+                oldest = slot;
                 flags = 0;
             }
+            oldest = std::min(oldest, slot);
             waitFor = std::max(waitFor, madeIn);
         }
         stepsOfPart[static_cast<size_t>(waitFor)].insert(stepsOfPart[static_cast<size_t>(waitFor)].end(),

@@ -112,7 +112,7 @@ inline void FaceLanes(Corner corner, Out out) {
 // every column is read with plain vector loads. The last step is moved back to end with the
 // run: it redoes a few triangles of the step before, which writes the same bits again.
 template <class P, bool kNormals, bool kTangents>
-inline void FaceRunLoop(const ShadingColumns c, const FaceRun& run) {  // c by value: its pointers stay in registers
+inline void FaceRunLoop(const ShadingColumns c, const FaceRun run) {  // by value: kept in registers across the stores
     if (run.count < P::kLanes) {
         for (int k = 0; k < run.count; ++k)
             FaceTerms(c, run.a + k, run.b + k, run.c + k, run.slot + k, kNormals, kTangents);
@@ -263,12 +263,16 @@ inline void VertexRunLoop(const ShadingWork& w, const VertexRun& run, SumBatch<P
         const auto gather = [&](auto fixedDegree) {
             constexpr int kFixed = decltype(fixedDegree)::value;  // 0: the run's own degree
             const int d = kFixed > 0 ? kFixed : degree;
+            // The slots in locals: the stores below could alias the table, which would
+            // otherwise be read again every step.
+            int own[kMostRunDegree];
+            for (int k = 0; k < d; ++k) own[k] = slots[k];
             for (int j = 0; j < count; ++j) {
                 const int l = at(first + j);
                 b.vertex[j * L] = run.first + l;
                 P nx = zero, ny = zero, nz = zero, tx = zero, ty = zero, tz = zero, bx = zero, by = zero, bz = zero;
                 for (int k = 0; k < d; ++k) {
-                    const int s = slots[k] + l;
+                    const int s = own[k] + l;
                     if constexpr (kNormals) {
                         nx = nx + P::Load(c.term[0] + s);
                         ny = ny + P::Load(c.term[1] + s);
