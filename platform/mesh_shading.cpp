@@ -18,6 +18,8 @@ constexpr int kShortestRun = 8;
 // Triangle strides tried for a face run: 1 (a strip of one kind of triangle), 2 (two triangles
 // a quad, the usual grid), 3 and 4.
 constexpr int kLongestStride = 4;
+// Floats in the widest vector (AVX2).
+constexpr int kRunSlotAlign = 8;
 
 }  // namespace
 
@@ -65,6 +67,9 @@ void MeshShading::Build(const Mesh& mesh) {
             if (count > bestCount) bestStride = stride, bestCount = count;
         }
         if (bestCount >= kShortestRun) {
+            // Each run's slots start on a multiple of kRunSlotAlign: with the term columns on a
+            // cache line, its vector stores are aligned (the slots in between stay unused).
+            slots = (slots + kRunSlotAlign - 1) / kRunSlotAlign * kRunSlotAlign;
             faceRuns_.push_back({t[f * 3], t[f * 3 + 1], t[f * 3 + 2], bestCount, slots});
             for (int k = 0; k < bestCount; ++k) slotOf[static_cast<size_t>(f + k * bestStride)] = slots++;
             made.emplace_back(true, slots);

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cache_line_vector.h"
 #include "platform/kernels/shading_kernels.h"
 #include "platform/math.h"
 
@@ -83,8 +84,8 @@ private:
     std::vector<kernels::ShadingPart> parts_;
 
     std::vector<Vector3> plainSums_[3];  // PlainWalk()'s scratch
-    std::vector<float> columns_[5];  // positions x, y, z and uv, per vertex
-    std::vector<float> terms_[9];    // face terms per slot
+    CacheLineVector<float> columns_[5];  // positions x, y, z and uv, per vertex
+    CacheLineVector<float> terms_[9];    // face terms per slot
 };
 
 }  // namespace squish

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/cache_line_vector.h"
 #include "platform/column_pointers.h"
 #include "platform/math.h"
 
@@ -89,7 +90,7 @@ private:
         y_.resize(count);
         z_.resize(count);
     }
-    std::vector<float> x_, y_, z_;
+    CacheLineVector<float> x_, y_, z_;
 };
 
 }  // namespace squish
