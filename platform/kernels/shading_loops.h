@@ -153,99 +153,115 @@ inline void LooseFaceLoop(const ShadingColumns c, const int* const faces[4], int
     }
 }
 
-// ShadeVertex() for many vertices at once, in three stages over a batch of up to kSteps vector
-// steps: the sums, then the normals, then the tangents. A step's finish alone is one long chain
-// (sums, square root, divisions, then the same again for the tangent), longer than the
-// processor looks ahead; stage by stage, the steps of one stage overlap.
+// The sums a recomputation makes, of the nine per vertex: the normal's (0..2) when it makes
+// normals, the u and v directions' (3..8) when it makes tangents.
+template <bool kNormals, bool kTangents>
+inline constexpr int kFirstSum = kNormals ? 0 : 3;
+template <bool kNormals, bool kTangents>
+inline constexpr int kEndSum = kTangents ? 9 : 3;
+
+// NormalizeOrZero() in every lane.
+template <class P>
+inline void NormalizeLanes(P& x, P& y, P& z) {
+    const P len = Sqrt((x * x + y * y) + z * z);
+    const P ok = Greater(len, P::Zero());
+    x = BitAnd(ok, x / len);
+    y = BitAnd(ok, y / len);
+    z = BitAnd(ok, z / len);
+}
+
+// TangentOf() in every lane, from the unit normal s[0..2] and the u and v sums s[3..8], into
+// out (x, y, z, w). Returns the lanes (LaneBits) with a usable u direction: the others must take
+// the plain function's way out.
+template <class P>
+inline int TangentLanes(const P s[9], P out[4]) {
+    const P zero = P::Zero();
+    const P nx = s[0], ny = s[1], nz = s[2], tx = s[3], ty = s[4], tz = s[5];
+    const P d = (nx * tx + ny * ty) + nz * tz;
+    const P ox = tx - nx * d, oy = ty - ny * d, oz = tz - nz * d;
+    const P len = Sqrt((ox * ox + oy * oy) + oz * oz);
+    const P cx = ny * tz - nz * ty, cy = nz * tx - nx * tz, cz = nx * ty - ny * tx;
+    const P h = (cx * s[6] + cy * s[7]) + cz * s[8];
+    out[0] = ox / len, out[1] = oy / len, out[2] = oz / len;
+    out[3] = Select(Less(h, zero), P::Set(-1.0f), P::Set(1.0f));
+    return LaneBits(Greater(len, zero));
+}
+
+// ShadeVertex()'s finish for one vector of vertices, from their sums s (normal, u, v): the
+// vertices first + 0, 1, ... when ids is null, else ids[lane]. Where only tangents are made, the
+// normals there are read into s[0..2].
+template <class P, bool kNormals, bool kTangents>
+inline void FinishLanes(const ShadingWork& w, P s[9], int first, const int* ids) {
+    constexpr int L = P::kLanes;
+    alignas(32) float lanes[9][L];
+    if constexpr (kNormals) {
+        NormalizeLanes(s[0], s[1], s[2]);
+        if (!ids) {
+            P::Store3(w.normals + first, s[0], s[1], s[2]);
+        } else {
+            for (int a = 0; a < 3; ++a) P::Store(lanes[a], s[a]);
+            for (int lane = 0; lane < L; ++lane) w.normals[ids[lane]] = {lanes[0][lane], lanes[1][lane], lanes[2][lane]};
+        }
+    } else if (!ids) {
+        P::Load3(w.normals + first, s[0], s[1], s[2]);
+    } else {
+        for (int lane = 0; lane < L; ++lane) {
+            const Vector3 n = w.normals[ids[lane]];
+            lanes[0][lane] = n.x, lanes[1][lane] = n.y, lanes[2][lane] = n.z;
+        }
+        for (int a = 0; a < 3; ++a) s[a] = P::Load(lanes[a]);
+    }
+    if constexpr (kTangents) {
+        P t[4];
+        const int usable = TangentLanes(s, t);
+        if (!ids) {
+            P::Store4(w.tangents + first, t[0], t[1], t[2], t[3]);
+        } else {
+            alignas(32) Vector4 out[L];
+            P::Store4(out, t[0], t[1], t[2], t[3]);
+            for (int lane = 0; lane < L; ++lane) w.tangents[ids[lane]] = out[lane];
+        }
+        if (usable != (1 << L) - 1) {
+            for (int a = 3; a < 9; ++a) P::Store(lanes[a], s[a]);
+            for (int lane = 0; lane < L; ++lane)
+                if (!(usable & (1 << lane))) {
+                    const int v = ids ? ids[lane] : first + lane;
+                    w.tangents[v] = TangentOf(w.normals[v], {lanes[3][lane], lanes[4][lane], lanes[5][lane]},
+                                              {lanes[6][lane], lanes[7][lane], lanes[8][lane]});
+                }
+        }
+    }
+}
+
+// The sums of vertices outside runs wait here, one vertex a lane, until a batch of them is
+// finished in vectors.
 template <class P>
 struct SumBatch {
     static constexpr int kSteps = 8;
     static constexpr int L = P::kLanes;
-    // Per lane: the normal sums (then the unit normal), the u sums, the v sums.
-    alignas(32) float sum[9][kSteps * L];
-    int vertex[kSteps * L];   // which vertex each lane is (only each step's first, when consecutive)
-    bool consecutive = true;  // each step's lanes are vertices vertex[j L] + 0, 1, ...
+    alignas(32) float sum[9][kSteps * L];  // per lane: the normal sums, the u sums, the v sums
+    int vertex[kSteps * L];                // which vertex each lane is
 };
 
 template <class P, bool kNormals, bool kTangents>
 inline void FinishSums(const ShadingWork& w, SumBatch<P>& b, int steps) {
     constexpr int L = P::kLanes;
-    const P zero = P::Zero();
     for (int j = 0; j < steps; ++j) {
-        const int* ids = b.vertex + j * L;
-        float* n0 = &b.sum[0][j * L];
-        float* n1 = &b.sum[1][j * L];
-        float* n2 = &b.sum[2][j * L];
-        P nx, ny, nz;
-        if constexpr (kNormals) {
-            nx = P::Load(n0), ny = P::Load(n1), nz = P::Load(n2);
-            const P len = Sqrt((nx * nx + ny * ny) + nz * nz);
-            const P ok = Greater(len, zero);
-            nx = BitAnd(ok, nx / len);
-            ny = BitAnd(ok, ny / len);
-            nz = BitAnd(ok, nz / len);
-            if (b.consecutive) {
-                P::Store3(w.normals + ids[0], nx, ny, nz);
-            } else {
-                P::Store(n0, nx), P::Store(n1, ny), P::Store(n2, nz);
-                for (int lane = 0; lane < L; ++lane) w.normals[ids[lane]] = {n0[lane], n1[lane], n2[lane]};
-                continue;
-            }
-        } else {
-            if (b.consecutive) {
-                P::Load3(w.normals + ids[0], nx, ny, nz);
-            } else {
-                for (int lane = 0; lane < L; ++lane) {
-                    const Vector3 n = w.normals[ids[lane]];
-                    n0[lane] = n.x, n1[lane] = n.y, n2[lane] = n.z;
-                }
-                continue;
-            }
-        }
-        if constexpr (kTangents) P::Store(n0, nx), P::Store(n1, ny), P::Store(n2, nz);
-    }
-    if constexpr (kTangents) {
-        for (int j = 0; j < steps; ++j) {
-            const int* ids = b.vertex + j * L;
-            const int i = j * L;
-            const P nx = P::Load(&b.sum[0][i]), ny = P::Load(&b.sum[1][i]), nz = P::Load(&b.sum[2][i]);
-            const P tx = P::Load(&b.sum[3][i]), ty = P::Load(&b.sum[4][i]), tz = P::Load(&b.sum[5][i]);
-            const P bx = P::Load(&b.sum[6][i]), by = P::Load(&b.sum[7][i]), bz = P::Load(&b.sum[8][i]);
-            const P d = (nx * tx + ny * ty) + nz * tz;
-            const P ox = tx - nx * d, oy = ty - ny * d, oz = tz - nz * d;
-            const P len = Sqrt((ox * ox + oy * oy) + oz * oz);
-            const P cx = ny * tz - nz * ty, cy = nz * tx - nx * tz, cz = nx * ty - ny * tx;
-            const P h = (cx * bx + cy * by) + cz * bz;
-            const P hw = Select(Less(h, zero), P::Set(-1.0f), P::Set(1.0f));
-            if (b.consecutive) {
-                P::Store4(w.tangents + ids[0], ox / len, oy / len, oz / len, hw);
-            } else {
-                alignas(32) Vector4 out[L];
-                P::Store4(out, ox / len, oy / len, oz / len, hw);
-                for (int lane = 0; lane < L; ++lane) w.tangents[ids[lane]] = out[lane];
-            }
-            // Lanes without a usable u direction take the plain function's way out.
-            const int usable = LaneBits(Greater(len, zero));
-            if (usable != (1 << L) - 1)
-                for (int lane = 0; lane < L; ++lane)
-                    if (!(usable & (1 << lane))) {
-                        const int v = b.consecutive ? ids[0] + lane : ids[lane];
-                        w.tangents[v] = TangentOf(w.normals[v], {b.sum[3][i + lane], b.sum[4][i + lane], b.sum[5][i + lane]},
-                                                  {b.sum[6][i + lane], b.sum[7][i + lane], b.sum[8][i + lane]});
-                    }
-        }
+        P s[9];
+        for (int a = kFirstSum<kNormals, kTangents>; a < kEndSum<kNormals, kTangents>; ++a) s[a] = P::Load(&b.sum[a][j * L]);
+        FinishLanes<P, kNormals, kTangents>(w, s, 0, b.vertex + j * L);
     }
 }
 
 // The vertices of a run, a vector step of consecutive vertices at a time: the k-th triangle of
 // consecutive vertices sits in consecutive slots, so the sums are plain vector loads and adds.
-// As in FaceRunLoop, the last step ends with the run and redoes a few vertices, with the same
-// sums and so the same bits (where only tangents are made, the normals it reads are not
-// written).
+// Each step's finish (a square root and divisions, a long chain) is issued after the next
+// step's sums, so the two overlap. As in FaceRunLoop, the last step ends with the run and redoes
+// a few vertices, with the same sums and so the same bits (where only tangents are made, the
+// normals it reads are not written).
 template <class P, bool kNormals, bool kTangents>
-inline void VertexRunLoop(const ShadingWork& w, const VertexRun& run, SumBatch<P>& b) {
+inline void VertexRunLoop(const ShadingWork& w, const VertexRun& run) {
     constexpr int L = P::kLanes;
-    constexpr int kSteps = SumBatch<P>::kSteps;
     const ShadingColumns c = w.columns;  // a copy: the stores below cannot change its pointers
     const int* slots = w.runSlots + run.slots;
     const int degree = run.degree;
@@ -254,54 +270,39 @@ inline void VertexRunLoop(const ShadingWork& w, const VertexRun& run, SumBatch<P
             ShadeVertex(c, slots, degree, l, w.normals, w.tangents, run.first + l, kNormals, kTangents);
         return;
     }
-    const P zero = P::Zero();
+    constexpr int kFirst = kFirstSum<kNormals, kTangents>, kEnd = kEndSum<kNormals, kTangents>;
     const int steps = (run.count + L - 1) / L;
     const auto at = [&](int step) { return step * L + L <= run.count ? step * L : run.count - L; };
-    b.consecutive = true;
-    for (int first = 0; first < steps; first += kSteps) {
-        const int count = steps - first < kSteps ? steps - first : kSteps;
-        const auto gather = [&](auto fixedDegree) {
-            constexpr int kFixed = decltype(fixedDegree)::value;  // 0: the run's own degree
-            const int d = kFixed > 0 ? kFixed : degree;
-            // The slots in locals: the stores below could alias the table, which would
-            // otherwise be read again every step.
-            int own[kMostRunDegree];
-            for (int k = 0; k < d; ++k) own[k] = slots[k];
-            for (int j = 0; j < count; ++j) {
-                const int l = at(first + j);
-                b.vertex[j * L] = run.first + l;
-                P nx = zero, ny = zero, nz = zero, tx = zero, ty = zero, tz = zero, bx = zero, by = zero, bz = zero;
-                for (int k = 0; k < d; ++k) {
-                    const int s = own[k] + l;
-                    if constexpr (kNormals) {
-                        nx = nx + P::Load(c.term[0] + s);
-                        ny = ny + P::Load(c.term[1] + s);
-                        nz = nz + P::Load(c.term[2] + s);
-                    }
-                    if constexpr (kTangents) {
-                        tx = tx + P::Load(c.term[3] + s);
-                        ty = ty + P::Load(c.term[4] + s);
-                        tz = tz + P::Load(c.term[5] + s);
-                        bx = bx + P::Load(c.term[6] + s);
-                        by = by + P::Load(c.term[7] + s);
-                        bz = bz + P::Load(c.term[8] + s);
-                    }
-                }
-                const int i = j * L;
-                if constexpr (kNormals) P::Store(&b.sum[0][i], nx), P::Store(&b.sum[1][i], ny), P::Store(&b.sum[2][i], nz);
-                if constexpr (kTangents) {
-                    P::Store(&b.sum[3][i], tx), P::Store(&b.sum[4][i], ty), P::Store(&b.sum[5][i], tz);
-                    P::Store(&b.sum[6][i], bx), P::Store(&b.sum[7][i], by), P::Store(&b.sum[8][i], bz);
-                }
-            }
+    const auto sweep = [&](auto fixedDegree) {
+        constexpr int kFixed = decltype(fixedDegree)::value;  // 0: the run's own degree
+        const int d = kFixed > 0 ? kFixed : degree;
+        // The slots in locals: the stores below could alias the table, which would otherwise
+        // be read again every step.
+        int own[kMostRunDegree];
+        for (int k = 0; k < d; ++k) own[k] = slots[k];
+        const auto sums = [&](int l, P s[9]) {
+            for (int a = kFirst; a < kEnd; ++a) s[a] = P::Zero();
+            for (int k = 0; k < d; ++k)
+                for (int a = kFirst; a < kEnd; ++a) s[a] = s[a] + P::Load(c.term[a] + own[k] + l);
         };
-        // Six triangles a vertex is the inside of every grid: that loop is unrolled.
-        if (degree == 6)
-            gather(std::integral_constant<int, 6>{});
-        else
-            gather(std::integral_constant<int, 0>{});
-        FinishSums<P, kNormals, kTangents>(w, b, count);
-    }
+        P pending[9];
+        int pendingAt = at(0);
+        sums(pendingAt, pending);
+        for (int step = 1; step < steps; ++step) {
+            const int l = at(step);
+            P next[9];
+            sums(l, next);
+            FinishLanes<P, kNormals, kTangents>(w, pending, run.first + pendingAt, nullptr);
+            for (int a = kFirst; a < kEnd; ++a) pending[a] = next[a];
+            pendingAt = l;
+        }
+        FinishLanes<P, kNormals, kTangents>(w, pending, run.first + pendingAt, nullptr);
+    };
+    // Six triangles a vertex is the inside of every grid: that loop is unrolled.
+    if (degree == 6)
+        sweep(std::integral_constant<int, 6>{});
+    else
+        sweep(std::integral_constant<int, 0>{});
 }
 
 // Steps of vertices outside runs: the additions one vertex at a time (the plain additions, in
@@ -311,21 +312,19 @@ template <class P, bool kNormals, bool kTangents>
 inline void LooseStepLoop(const ShadingWork& w, int begin, int end, SumBatch<P>& b) {
     constexpr int L = P::kLanes;
     constexpr int kLanesPerBatch = SumBatch<P>::kSteps * L;
+    constexpr int kFirst = kFirstSum<kNormals, kTangents>, kEnd = kEndSum<kNormals, kTangents>;
     const ShadingColumns c = w.columns;
-    b.consecutive = false;
     int lanes = 0;
     const auto finish = [&] {
         if (lanes == 0) return;
         const int steps = (lanes + L - 1) / L;
         for (int i = lanes; i < steps * L; ++i) {
             b.vertex[i] = b.vertex[lanes - 1];
-            for (int a = 0; a < 9; ++a) b.sum[a][i] = b.sum[a][lanes - 1];
+            for (int a = kFirst; a < kEnd; ++a) b.sum[a][i] = b.sum[a][lanes - 1];
         }
         FinishSums<P, kNormals, kTangents>(w, b, steps);
         lanes = 0;
     };
-    // The sums this recomputation makes: the normal's (0..2), the u and v directions' (3..8).
-    constexpr int kFirst = kNormals ? 0 : 3, kEnd = kTangents ? 9 : 3;
     for (int k = begin; k < end; ++k) {
         const int* step = w.looseSteps + k * 4;
         const int loose = step[0];
@@ -371,7 +370,7 @@ inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int c
         if (part.looseFacesEnd > part.looseFaces)
             LooseFaceLoop<P, kNormals, kTangents>(w.columns, w.looseFaces, part.looseFaces, part.looseFacesEnd);
         for (int r = part.vertexRuns; r < part.vertexRunsEnd; ++r)
-            VertexRunLoop<P, kNormals, kTangents>(w, w.vertexRuns[r], batch);
+            VertexRunLoop<P, kNormals, kTangents>(w, w.vertexRuns[r]);
         if (part.looseStepsEnd > part.looseSteps)
             LooseStepLoop<P, kNormals, kTangents>(w, part.looseSteps, part.looseStepsEnd, batch);
     }
