@@ -88,8 +88,9 @@ void BM_MeshNormalsAndTangentsReference(benchmark::State& state) {
     });
 }
 
-// Normals and tangents in one kernel flavour (arg 1: 0 scalar, 1 SSE2, 2 AVX2).
-void BM_MeshNormalsAndTangentsFlavour(benchmark::State& state) {
+// A recomputation in one kernel flavour (arg 1: 0 scalar, 1 SSE2, 2 AVX2).
+template <class Op>
+void RunInFlavour(benchmark::State& state, Op op) {
     const auto isa = static_cast<kernels::Isa>(state.range(1));
     if (!kernels::Supported(isa)) {
         state.SkipWithError("flavour not supported here");
@@ -97,8 +98,16 @@ void BM_MeshNormalsAndTangentsFlavour(benchmark::State& state) {
     }
     const kernels::Isa before = kernels::ActiveIsa();
     kernels::SetActiveIsa(isa);
-    RunMeshOp(state, [](MeshScene& s) { s.mesh->RecalculateNormalsAndTangents(); });
+    RunMeshOp(state, op);
     kernels::SetActiveIsa(before);
+}
+
+void BM_MeshNormalsFlavour(benchmark::State& state) {
+    RunInFlavour(state, [](MeshScene& s) { s.mesh->RecalculateNormals(); });
+}
+
+void BM_MeshNormalsAndTangentsFlavour(benchmark::State& state) {
+    RunInFlavour(state, [](MeshScene& s) { s.mesh->RecalculateNormalsAndTangents(); });
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -115,6 +124,7 @@ BENCHMARK(BM_MeshRecalculateTangentsReference)->Apply(Sizes);
 BENCHMARK(BM_MeshNormalsAndTangents)->Apply(Sizes);
 BENCHMARK(BM_MeshNormalsAndTangentsReference)->Apply(Sizes);
 BENCHMARK(BM_MeshNormalsThenTangents)->Apply(Sizes);
+BENCHMARK(BM_MeshNormalsFlavour)->Args({40000, 0})->Args({40000, 1})->Args({40000, 2})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshNormalsAndTangentsFlavour)->Args({40000, 0})->Args({40000, 1})->Args({40000, 2})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

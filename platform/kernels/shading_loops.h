@@ -285,15 +285,23 @@ inline void VertexRunLoop(const ShadingWork& w, const VertexRun& run) {
             for (int k = 0; k < d; ++k)
                 for (int a = kFirst; a < kEnd; ++a) s[a] = s[a] + P::Load(c.term[a] + own[k] + l);
         };
+        // With tangents in four lanes, two steps' sums at once cost more than the overlap gains
+        // (measured): there each step is finished as soon as its sums are made.
+        constexpr bool kOverlap = !(kTangents && L < 8);
         P pending[9];
         int pendingAt = at(0);
         sums(pendingAt, pending);
         for (int step = 1; step < steps; ++step) {
             const int l = at(step);
-            P next[9];
-            sums(l, next);
-            FinishLanes<P, kNormals, kTangents>(w, pending, run.first + pendingAt, nullptr);
-            for (int a = kFirst; a < kEnd; ++a) pending[a] = next[a];
+            if constexpr (kOverlap) {
+                P next[9];
+                sums(l, next);
+                FinishLanes<P, kNormals, kTangents>(w, pending, run.first + pendingAt, nullptr);
+                for (int a = kFirst; a < kEnd; ++a) pending[a] = next[a];
+            } else {
+                FinishLanes<P, kNormals, kTangents>(w, pending, run.first + pendingAt, nullptr);
+                sums(l, pending);
+            }
             pendingAt = l;
         }
         FinishLanes<P, kNormals, kTangents>(w, pending, run.first + pendingAt, nullptr);
