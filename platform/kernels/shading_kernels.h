@@ -40,10 +40,11 @@ struct ShadingWork {
     const int* looseFaces[4] = {};       // triangles outside runs, in columns: a, b, c, slot
     const int* looseVertices = nullptr;  // per vertex outside runs: vertex, first, degree (into looseSlots)
     const int* looseSlots = nullptr;
-    // Vertices outside runs add up their slots in steps, each as soon as the slots it adds are
-    // made (a vertex on the edge between two grids waits for the second): per step the loose
-    // vertex, its slots [begin, end) in looseSlots, and kFirstStep / kLastStep. Between steps
-    // the running sums wait in looseSums (9 floats a loose vertex, side by side).
+    // Vertices outside runs add up their slots in steps, each once the slots it adds are made
+    // (a vertex on the edge between two grids far apart in slot order waits for the second in a
+    // step of its own): per step the loose vertex, its slots [begin, end) in looseSlots, and
+    // kFirstStep / kLastStep. Between steps the running sums wait in looseSums (9 floats a loose
+    // vertex, side by side).
     const int* looseSteps = nullptr;
     float* looseSums = nullptr;
     Vector3* normals = nullptr;
