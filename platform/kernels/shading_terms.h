@@ -31,11 +31,11 @@ struct FaceRun {
     int slot = 0;
 };
 
-// A run of vertices: vertex first + l is in `degree` triangles, the k-th of which (in triangle
-// order) has its terms in slot runSlots[slots + k] + l.
 // Vertices in more triangles than this are not put in runs.
 inline constexpr int kMostRunDegree = 8;
 
+// A run of vertices: vertex first + l is in `degree` triangles, the k-th of which (in triangle
+// order) has its terms in slot runSlots[slots + k] + l.
 struct VertexRun {
     int first = 0;
     int count = 0;
