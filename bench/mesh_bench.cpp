@@ -115,6 +115,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond);
 }
 
+// The 40 k mesh in each flavour.
+void Flavours(benchmark::internal::Benchmark* b) {
+    for (int f : {0, 1, 2}) b->Args({40000, f});
+    b->Unit(benchmark::kMicrosecond);
+}
+
 BENCHMARK(BM_MeshSetVertices)->Apply(Sizes);
 BENCHMARK(BM_MeshRecalculateBounds)->Apply(Sizes);
 BENCHMARK(BM_MeshRecalculateNormals)->Apply(Sizes);
@@ -124,8 +130,8 @@ BENCHMARK(BM_MeshRecalculateTangentsReference)->Apply(Sizes);
 BENCHMARK(BM_MeshNormalsAndTangents)->Apply(Sizes);
 BENCHMARK(BM_MeshNormalsAndTangentsReference)->Apply(Sizes);
 BENCHMARK(BM_MeshNormalsThenTangents)->Apply(Sizes);
-BENCHMARK(BM_MeshNormalsFlavour)->Args({40000, 0})->Args({40000, 1})->Args({40000, 2})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MeshNormalsAndTangentsFlavour)->Args({40000, 0})->Args({40000, 1})->Args({40000, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeshNormalsFlavour)->Apply(Flavours);
+BENCHMARK(BM_MeshNormalsAndTangentsFlavour)->Apply(Flavours);
 
 }  // namespace
 }  // namespace squish::bench
