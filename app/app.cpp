@@ -7,7 +7,7 @@
 #include "content/font.h"
 #include "frontend/frame_driver.h"
 #include "frontend/input_recording.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
 
 #if SQUISH_HAS_FRONTEND

@@ -4,7 +4,7 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/bench_scenes.h"
-#include "bench/reference/deformer_reference.h"
+#include "testkit/deformer_reference.h"
 #include <utility>
 #include <vector>
 

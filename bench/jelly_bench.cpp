@@ -4,13 +4,13 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/bench_scenes.h"
-#include "bench/reference/jelly_reference.h"
+#include "testkit/jelly_reference.h"
 #include <utility>
 #include <vector>
 
 #include "simulation/jellyfier.h"
 #include "simulation/kernels/jelly_kernels.h"
-#include "platform/kernels/kernel_isa.h"
+#include "platform/base/simd/kernel_isa.h"
 
 namespace squish::bench {
 namespace {

@@ -1,7 +1,7 @@
 // What the mesh recomputations the soft bodies call every frame cost on their own (they belong
 // to the engine layer's Mesh): positions upload, bounds, normals, tangents, on uv spheres of
 // about 2.5 k, 40 k and 160 k vertices (twice as many triangles). The Reference benchmarks run
-// the yardstick copy (bench/reference/mesh_reference.h) on the same scene, so a change to Mesh
+// the yardstick copy (testkit/mesh_reference.h) on the same scene, so a change to Mesh
 // is read as a ratio from one run.
 #include <benchmark/benchmark.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
-#include "bench/reference/mesh_reference.h"
-#include "platform/kernels/kernel_isa.h"
-#include "tests/platform/test_meshes.h"
+#include "testkit/mesh_reference.h"
+#include "platform/base/simd/kernel_isa.h"
+#include "testkit/test_meshes.h"
 
 namespace squish::bench {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
-#include "bench/reference/ripple_reference.h"
+#include "testkit/ripple_reference.h"
 #include "content/meshes.h"
-#include "platform/mesh_modifier.h"
+#include "platform/mesh.h"
 #include "platform/render.h"
 #include "simulation/meld_dynamic_ripple.h"
 

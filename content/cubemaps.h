@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/math.h"
-#include "platform/texture.h"
+#include "platform/engine.h"
+#include "platform/render.h"
 
 namespace squish {
 

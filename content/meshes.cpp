@@ -66,7 +66,7 @@ Vector3 SpherePoint(Vector3 c) {
 }
 
 // Builds the welded cube-sphere's unit directions and triangles, on the lattice 0..n of each
-// axis. The layout is made for the mesh's vector loops (platform/mesh_shading.h), which take
+// axis. The layout is made for the mesh's vector loops (platform/mesh/mesh_shading.h), which take
 // triangles over consecutive vertices many at a time: the four side faces are one band around
 // the y axis, laid out ring by ring (4 n vertices a ring, n + 1 rings), and its quads row by row,
 // so each row of quads is one run all the way round; then the inside of the top and of the

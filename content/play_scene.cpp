@@ -5,7 +5,7 @@
 #include "content/build.h"
 #include "content/scene_kit.h"
 #include "platform/audio.h"
-#include "platform/mesh_modifier.h"
+#include "platform/mesh.h"
 #include "platform/physics.h"
 #include "simulation/meld_dynamic_ripple.h"
 #include "simulation/mesh_deformer.h"

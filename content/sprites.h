@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/texture.h"
+#include "platform/render.h"
 
 namespace squish {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/math.h"
-#include "platform/texture.h"
+#include "platform/engine.h"
+#include "platform/render.h"
 
 namespace squish {
 

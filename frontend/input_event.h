@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/input.h"
-#include "platform/math.h"
+#include "platform/engine.h"
 
 namespace squish {
 

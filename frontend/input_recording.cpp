@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
 
 namespace squish {

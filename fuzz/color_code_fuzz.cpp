@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/color.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace squish;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "slimes/player_prefs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

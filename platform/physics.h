@@ -2,7 +2,5 @@
 // with their point and rectangle queries.
 #pragma once
 
-#if __has_include("platform/physics2d.h")
-#include "platform/physics2d.h"
-#endif
-#include "platform/physics3d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/physics3d.h"

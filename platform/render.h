@@ -3,12 +3,11 @@
 // these and draws.
 #pragma once
 
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/geometry.h"
-#include "platform/light.h"
-#include "platform/material.h"
-#include "platform/mesh.h"
-#include "platform/particle_system.h"
-#include "platform/renderer.h"
-#include "platform/texture.h"
+#include "platform/core/camera.h"
+#include "platform/mesh/mesh.h"
+#include "platform/render/animator.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"

@@ -1,6 +1,6 @@
 #include "shell/app_controller.h"
 
-#include "platform/physics2d.h"
+#include "platform/physics.h"
 
 namespace squish {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/camera.h"
+#include "platform/render.h"
 #include "platform/engine.h"
-#include "platform/physics2d.h"
+#include "platform/physics.h"
 
 namespace squish {
 

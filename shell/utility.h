@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/input.h"
-#include "platform/math.h"
+#include "platform/engine.h"
 
 namespace squish {
 

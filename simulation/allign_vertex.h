@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/engine.h"
-#include "platform/math.h"
 
 namespace squish {
 

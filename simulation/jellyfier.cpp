@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "simulation/kernels/jelly_kernels.h"
 #include "simulation/kernels/press_power.h"
 

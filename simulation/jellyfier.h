@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/math.h"
 #include "platform/mesh.h"
 #include "platform/physics.h"
 #include "simulation/kernels/jelly_kernels.h"

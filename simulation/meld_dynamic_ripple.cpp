@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/engine.h"
 #include "simulation/kernels/ripple_kernels.h"
 
 namespace squish {

@@ -1,7 +1,7 @@
 // The ripple surface: a height field on a cols x rows grid, advanced by a damped two-buffer wave
 // step after every late step; every mesh vertex is lifted or lowered along one axis by the
 // height of its grid cell. Dragging the pointer across the surface leaves a continuous wake;
-// random drops splash it. A modifier of the mesh-modifier framework (platform/mesh_modifier.h):
+// random drops splash it. A modifier of the mesh-modifier framework (platform/mesh.h):
 // the object also carries a MeshFilter and a ModifyObject host, and a collider for the pointer.
 //
 // Grid: cell (x, y) has index y * cols + x in every per-cell array. The outer ring of cells is
@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/math.h"
-#include "platform/mesh_modifier.h"
+#include "platform/mesh.h"
 #include "platform/physics.h"
-#include "platform/texture.h"
+#include "platform/render.h"
 
 namespace squish {
 

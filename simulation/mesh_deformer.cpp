@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "simulation/kernels/deformer_kernels.h"
 
 namespace squish {

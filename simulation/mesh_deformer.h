@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/math.h"
 #include "platform/mesh.h"
 #include "simulation/kernels/deformer_kernels.h"
 #include "simulation/vector3_columns.h"

@@ -1,8 +1,8 @@
 #include "simulation/mesh_deformer_input.h"
 
-#include "platform/camera.h"
+#include "platform/render.h"
 #include "simulation/mesh_deformer.h"
-#include "slimes/create_slimes.h"
+#include "simulation/game_state.h"
 
 namespace squish {
 
@@ -49,7 +49,7 @@ void MeshDeformerInput::Update() {
         if (input.GetMouseButtonDown(0)) MeshDeformer::mouseDown = true;
         if (input.GetMouseButtonUp(0)) {
             MeshDeformer::mouseDown = false;
-            CreateSlimes::mouseMoving = false;
+            game::mouseMoving = false;
         }
         return;
     }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/math.h"
 #include "platform/physics.h"
 
 namespace squish {

@@ -1,12 +1,12 @@
 #include "simulation/mouse_drag.h"
 
-#include "slimes/create_slimes.h"
+#include "simulation/game_state.h"
 
 namespace squish {
 
 void MouseDrag::OnMouseDrag() {
     const float movement = engine().input.GetAxis("Mouse X");
-    CreateSlimes::mouseMoving = movement < 0.0f || movement > 0.0f;
+    game::mouseMoving = movement < 0.0f || movement > 0.0f;
 }
 
 }  // namespace squish

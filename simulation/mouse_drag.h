@@ -1,6 +1,6 @@
 // Tells the slime designer whether the pointer moves sideways over the object it sits on: while
 // a pointer that went down on the object's collider is held, every frame sets
-// CreateSlimes::mouseMoving from the horizontal pointer movement "Mouse X".
+// the shared mouseMoving flag (CreateSlimes::mouseMoving) from the horizontal pointer movement "Mouse X".
 #pragma once
 
 #include "platform/engine.h"

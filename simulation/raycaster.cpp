@@ -1,7 +1,7 @@
 #include "simulation/raycaster.h"
 
-#include "platform/log.h"
-#include "shell/slime_game_controller.h"
+#include "platform/engine.h"
+#include "simulation/game_state.h"
 #include "simulation/jellyfier.h"
 
 namespace squish {
@@ -93,7 +93,7 @@ void Raycaster::PressAt(Vector2 screenPoint) {
 
 void Raycaster::Update() {
     DragDrop();
-    if (SlimeGameController::gameState != GameState::GAME) {
+    if (game::gameState != GameState::GAME) {
         if (AudioSource* squish = Sound(0)) squish->Stop();
         playingSound = false;
         return;

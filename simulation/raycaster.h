@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/camera.h"
+#include "platform/render.h"
 #include "platform/engine.h"
-#include "platform/math.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 

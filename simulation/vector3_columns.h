@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/cache_line_vector.h"
-#include "platform/column_pointers.h"
-#include "platform/math.h"
+#include "platform/base/simd/cache_line_vector.h"
+#include "platform/base/simd/column_pointers.h"
+#include "platform/engine.h"
 
 namespace squish {
 

@@ -1,14 +1,15 @@
-// The slime designer. Its shared flag `mouseMoving` is true while the pointer moves sideways
-// over the designer's preview; the soft-body inputs set and clear it.
+// The slime designer. Its shared flag `mouseMoving` (see simulation/game_state.h) is true while
+// the pointer moves sideways over the designer's preview; the soft-body inputs set and clear it.
 #pragma once
 
 #include "platform/engine.h"
+#include "simulation/game_state.h"
 
 namespace squish {
 
 class CreateSlimes : public Component {
 public:
-    static inline bool mouseMoving = false;  // false at launch; not stored
+    static inline bool& mouseMoving = game::mouseMoving;
 };
 
 }  // namespace squish

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "platform/engine.h"
-#include "platform/log.h"
 
 namespace squish {
 

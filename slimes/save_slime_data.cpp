@@ -1,6 +1,6 @@
 #include "slimes/save_slime_data.h"
 
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
 
 namespace squish {

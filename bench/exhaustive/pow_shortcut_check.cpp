@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/kernels/kernel_isa.h"
+#include "platform/base/simd/kernel_isa.h"
 #include "simulation/kernels/press_power.h"
 
 namespace {

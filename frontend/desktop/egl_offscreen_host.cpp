@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/log.h"
+#include "platform/engine.h"
 
 namespace squish {
 

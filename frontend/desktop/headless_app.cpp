@@ -8,7 +8,7 @@
 #include "frontend/gl/renderer.h"
 #include "frontend/null_audio.h"
 #include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 
 namespace squish {
 

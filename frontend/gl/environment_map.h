@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/texture.h"
+#include "platform/engine.h"
+#include "platform/render.h"
 
 namespace squish {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/engine.h"
 
 namespace squish::gl {
 

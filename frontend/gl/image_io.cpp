@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frontend/gl/render_host.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
 
 namespace squish {

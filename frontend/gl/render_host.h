@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/gl/gl.h"
-#include "platform/texture.h"
+#include "platform/render.h"
 
 namespace squish {
 

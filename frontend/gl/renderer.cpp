@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/gl/environment_map.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 
 namespace squish {
 

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "simulation/kernels/kernel_entries.h"
-#include "platform/kernels/kernel_isa.h"
+#include "platform/base/simd/kernel_isa.h"
 
 namespace squish::kernels {
 

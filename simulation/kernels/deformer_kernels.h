@@ -3,7 +3,7 @@
 // formula in its order; only values that are the same for every vertex are formed once.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/engine.h"
 #include "simulation/vector3_columns.h"
 
 namespace squish::kernels {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "simulation/kernels/kernel_entries.h"
-#include "platform/kernels/kernel_isa.h"
+#include "platform/base/simd/kernel_isa.h"
 #include "simulation/kernels/press_power.h"
 
 namespace squish::kernels {

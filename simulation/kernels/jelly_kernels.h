@@ -9,7 +9,7 @@
 // (press_power.h), and the follow test against a precomputed bound instead of a square root.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/engine.h"
 #include "simulation/vector3_columns.h"
 
 namespace squish::kernels {

@@ -5,8 +5,8 @@
 
 #include <cmath>  // also defines __GLIBC__ where the C library is glibc
 
-#include "platform/kernels/kernel_isa.h"  // SQUISH_KERNELS_X86
-#include "platform/math.h"
+#include "platform/base/simd/kernel_isa.h"  // SQUISH_KERNELS_X86
+#include "platform/engine.h"
 #include "simulation/kernels/deformer_kernels.h"
 #include "simulation/kernels/jelly_kernels.h"
 

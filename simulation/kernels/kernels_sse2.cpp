@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "platform/math.h"
+#include "platform/engine.h"
 
 #define SQUISH_KERNEL_TARGET sse2
-#include "platform/kernels/simd_pack.h"
+#include "platform/base/simd/simd_pack.h"
 #include "simulation/kernels/kernel_loops.h"
 #undef SQUISH_KERNEL_TARGET
 

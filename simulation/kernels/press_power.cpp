@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "simulation/kernels/kernel_entries.h"
-#include "platform/kernels/kernel_isa.h"
+#include "platform/base/simd/kernel_isa.h"
 
 namespace squish::kernels {
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/math.h"
+#include "platform/engine.h"
 
 namespace squish::kernels {
 

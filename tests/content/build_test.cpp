@@ -3,7 +3,7 @@
 
 #include "content/build.h"
 #include "platform/audio.h"
-#include "platform/mesh_modifier.h"
+#include "platform/mesh.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"

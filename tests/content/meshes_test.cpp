@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "bench/reference/mesh_reference.h"
+#include "testkit/mesh_reference.h"
 #include "content/meshes.h"
 #include "tests/support/kernel_flavours.h"
 

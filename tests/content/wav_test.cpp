@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "tests/support/harness.h"
 
 namespace squish {

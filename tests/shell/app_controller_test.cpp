@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/physics2d.h"
+#include "platform/physics.h"
 #include "tests/support/harness.h"
 
 namespace squish {

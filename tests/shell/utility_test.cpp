@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/physics2d.h"
+#include "platform/render.h"
+#include "platform/physics.h"
 #include "tests/support/harness.h"
 
 namespace squish {

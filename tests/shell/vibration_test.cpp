@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 
 namespace squish {
 namespace {

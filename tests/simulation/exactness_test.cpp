@@ -1,4 +1,4 @@
-// The optimised soft bodies against the plain per-vertex formulas of bench/reference: the same
+// The optimised soft bodies against the plain per-vertex formulas of testkit/: the same
 // bits, frame after frame, on a deformed mesh, under every kernel flavour this machine runs.
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "bench/reference/deformer_reference.h"
-#include "bench/reference/jelly_reference.h"
-#include "bench/reference/ripple_reference.h"
-#include "platform/mesh_modifier.h"
+#include "testkit/deformer_reference.h"
+#include "testkit/jelly_reference.h"
+#include "testkit/ripple_reference.h"
+#include "platform/mesh.h"
 #include "simulation/jellyfier.h"
 #include "simulation/kernels/deformer_kernels.h"
 #include "simulation/meld_dynamic_ripple.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/mesh_modifier.h"
+#include "platform/engine.h"
+#include "platform/mesh.h"
 #include "simulation/meld_dynamic_ripple.h"
 #include "tests/simulation/soft_body_fixture.h"
 

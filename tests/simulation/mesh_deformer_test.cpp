@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "simulation/mesh_deformer.h"
 #include "simulation/mesh_deformer_input.h"
 #include "tests/simulation/soft_body_fixture.h"

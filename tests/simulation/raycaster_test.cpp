@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "platform/ui.h"
 #include "simulation/jellyfier.h"
 #include "simulation/raycaster.h"

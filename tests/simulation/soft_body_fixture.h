@@ -17,7 +17,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "shell/slime_game_controller.h"
-#include "platform/kernels/kernel_isa.h"
+#include "platform/base/simd/kernel_isa.h"
 #include "tests/support/kernel_flavours.h"
 #include "simulation/mesh_deformer.h"
 #include "slimes/create_slimes.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/kernels/kernel_isa.h"
+#include "platform/base/simd/kernel_isa.h"
 
 namespace squish::kernels {
 // Test names and failure messages show the flavour by name.

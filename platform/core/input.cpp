@@ -1,0 +1,148 @@
+#include "platform/core/input.h"
+
+#include <algorithm>
+
+namespace squish {
+
+Input::Finger* Input::FindFinger(int id) {
+    for (Finger& f : fingers_)
+        if (f.id == id && !f.ended && !f.cancelled) return &f;
+    return nullptr;
+}
+
+void Input::PushTouchDown(int fingerId, Vector2 position) {
+    if (Finger* f = FindFinger(fingerId)) {
+        f->position = position;
+        return;
+    }
+    fingers_.push_back(Finger{fingerId, position, position});
+}
+
+void Input::PushTouchMove(int fingerId, Vector2 position) {
+    if (Finger* f = FindFinger(fingerId)) f->position = position;
+}
+
+void Input::PushTouchUp(int fingerId, Vector2 position) {
+    if (Finger* f = FindFinger(fingerId)) {
+        f->position = position;
+        f->down = false;
+        f->ended = true;
+    }
+}
+
+void Input::PushTouchCancel(int fingerId) {
+    if (Finger* f = FindFinger(fingerId)) {
+        f->down = false;
+        f->cancelled = true;
+    }
+}
+
+void Input::SetMousePosition(Vector2 position) { mousePushedPos_ = position; }
+
+void Input::SetMouseButton(int button, bool down) {
+    if (button < 0 || button >= static_cast<int>(mousePushed_.size())) return;
+    auto b = static_cast<size_t>(button);
+    // A press and release between two frames still counts as one press.
+    if (down && !mousePushed_[b]) mouseWentDown_[b] = true;
+    mousePushed_[b] = down;
+}
+
+void Input::PushKeyDown(Key key) { keysPushed_[Index(key)] = true; }
+
+void Input::PushKeyUp(Key key) {
+    keysPushed_[Index(key)] = false;
+    keysUpPushed_[Index(key)] = true;
+}
+
+void Input::BeginFrame() {
+    // Touches reported as ended or cancelled last frame are gone now.
+    std::erase_if(fingers_, [](const Finger& f) { return f.reportedEnd; });
+
+    touches_.clear();
+    for (Finger& f : fingers_) {
+        Touch t;
+        t.fingerId = f.id;
+        t.position = f.position;
+        t.deltaPosition = f.position - f.reported;
+        if (f.began) {
+            t.phase = TouchPhase::Began;
+            t.deltaPosition = {};
+            f.began = false;  // a touch lifted before its first frame ends on the next one
+        } else if (f.cancelled) {
+            t.phase = TouchPhase::Canceled;
+            f.reportedEnd = true;
+        } else if (f.ended) {
+            t.phase = TouchPhase::Ended;
+            f.reportedEnd = true;
+        } else {
+            t.phase = (t.deltaPosition == Vector2{}) ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+        f.reported = f.position;
+        touches_.push_back(t);
+        if (!multiTouchEnabled) break;
+    }
+
+    bool touchHeld = false;
+    for (const Touch& t : touches_)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) touchHeld = true;
+
+    mouseBefore_ = mouseNow_;
+    for (size_t b = 0; b < mouseNow_.size(); ++b) {
+        mouseNow_[b] = mousePushed_[b] || mouseWentDown_[b];
+        mouseWentDown_[b] = false;
+    }
+    touchHeldBefore_ = touchHeldNow_;
+    touchHeldNow_ = touchHeld;
+
+    pointerBefore_ = pointer_;
+    float axisX = 0.0f, axisY = 0.0f;
+    if (!touches_.empty()) {
+        pointer_ = touches_[0].position;
+        axisX = touches_[0].deltaPosition.x;
+        axisY = touches_[0].deltaPosition.y;
+    } else {
+        pointer_ = mousePushedPos_;
+        if (!pointerFromTouch_) {
+            axisX = pointer_.x - pointerBefore_.x;
+            axisY = pointer_.y - pointerBefore_.y;
+        }
+    }
+    pointerFromTouch_ = !touches_.empty();
+    axisX_ = axisX;
+    axisY_ = axisY;
+
+    keysBefore_ = keys_;
+    keys_ = keysPushed_;
+    keysUp_ = keysUpPushed_;
+    keysUpPushed_ = {};
+}
+
+bool Input::GetMouseButton(int button) const {
+    if (button < 0 || button >= static_cast<int>(mouseNow_.size())) return false;
+    auto b = static_cast<size_t>(button);
+    return mouseNow_[b] || (b == 0 && touchHeldNow_);
+}
+
+bool Input::GetMouseButtonDown(int button) const {
+    if (button < 0 || button >= static_cast<int>(mouseNow_.size())) return false;
+    auto b = static_cast<size_t>(button);
+    bool now = mouseNow_[b] || (b == 0 && touchHeldNow_);
+    bool before = mouseBefore_[b] || (b == 0 && touchHeldBefore_);
+    return now && !before;
+}
+
+bool Input::GetMouseButtonUp(int button) const {
+    if (button < 0 || button >= static_cast<int>(mouseNow_.size())) return false;
+    auto b = static_cast<size_t>(button);
+    bool now = mouseNow_[b] || (b == 0 && touchHeldNow_);
+    bool before = mouseBefore_[b] || (b == 0 && touchHeldBefore_);
+    return !now && before;
+}
+
+float Input::GetAxis(std::string_view axis) const {
+    if (axis == "Mouse X") return axisX_;
+    if (axis == "Mouse Y") return axisY_;
+    return 0.0f;
+}
+
+}  // namespace squish

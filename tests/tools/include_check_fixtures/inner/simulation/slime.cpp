@@ -1,0 +1,1 @@
+#include "platform/render/texture.h"  // planted: an inner header

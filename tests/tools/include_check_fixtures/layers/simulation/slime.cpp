@@ -1,0 +1,2 @@
+#include "platform/render.h"
+#include "shell/menu.h"  // planted: the simulation reaches up to the shell

@@ -1,0 +1,2 @@
+#pragma once
+#include "platform/mesh/mesh_shading.h"
