@@ -10,7 +10,7 @@ namespace squish {
 
 class WatchVideo : public Component {
 public:
-    static inline Vector3 initialCamerPosition;        // world position; not stored
+    static inline Vector3 initialCamerPosition;       // world position; not stored
     static inline std::string nameOfCanvas = "none";  // the game's canvas object, or "none"
 };
 

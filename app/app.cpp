@@ -85,7 +85,7 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
 
     int code = 0;
     const int frames = o.frames > 0 ? o.frames
-                       : replay    ? static_cast<int>(replay->frames.size())
+                       : replay     ? static_cast<int>(replay->frames.size())
                        : o.headless ? kDefaultHeadlessFrames
                                     : 0;
 #if SQUISH_HAS_FRONTEND

@@ -16,10 +16,11 @@ void RunHeadlessDemo(Engine& engine, FrameDriver& driver, int frames, std::ostre
         << " s of game time; now in scene " << engine.activeScene().name << "\n";
     for (GameObject* object : engine.Objects()) {
         const Vector3 p = object->transform().position();
-        out << "  " << object->name << (object->activeInHierarchy() ? "" : " (inactive)") << " at (" << std::setprecision(2)
-            << p.x << ", " << p.y << ", " << p.z << ")";
+        out << "  " << object->name << (object->activeInHierarchy() ? "" : " (inactive)") << " at ("
+            << std::setprecision(2) << p.x << ", " << p.y << ", " << p.z << ")";
         if (const auto* filter = object->GetComponent<MeshFilter>(); filter && filter->sharedMesh)
-            out << ", mesh " << filter->sharedMesh->name << " with " << filter->sharedMesh->vertexCount() << " vertices";
+            out << ", mesh " << filter->sharedMesh->name << " with " << filter->sharedMesh->vertexCount()
+                << " vertices";
         const size_t n = object->components().size();
         out << ", " << n << (n == 1 ? " component\n" : " components\n");
     }

@@ -64,7 +64,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return fail("--frames needs a whole number above 0, not '" + value + "'");
             if (name == "--seed") {
                 std::uint64_t seed = 0;
-                if (!ParseNumber(value, seed)) return fail("--seed needs a whole number 0 or above, not '" + value + "'");
+                if (!ParseNumber(value, seed))
+                    return fail("--seed needs a whole number 0 or above, not '" + value + "'");
                 o.seed = seed;
             }
             if (name == "--size") {

@@ -9,17 +9,17 @@
 namespace squish {
 
 struct AppOptions {
-    std::string scene;       // --scene NAME: start there instead of the build's first scene
-    std::string dataDir;     // --data-dir DIR: instead of the default data folder
-    bool headless = false;   // --headless: offscreen, no window, no display needed
-    int frames = 0;          // --frames N: stop after N frames (0: headless 120, windowed until quit)
-    std::string screenshot;  // --screenshot FILE.png: the last frame (headless only)
-    std::string record;      // --record FILE: write the input with its frame times
-    std::string replay;      // --replay FILE: play a recording back
+    std::string scene;                  // --scene NAME: start there instead of the build's first scene
+    std::string dataDir;                // --data-dir DIR: instead of the default data folder
+    bool headless = false;              // --headless: offscreen, no window, no display needed
+    int frames = 0;                     // --frames N: stop after N frames (0: headless 120, windowed until quit)
+    std::string screenshot;             // --screenshot FILE.png: the last frame (headless only)
+    std::string record;                 // --record FILE: write the input with its frame times
+    std::string replay;                 // --replay FILE: play a recording back
     std::optional<std::uint64_t> seed;  // --seed N: the engine's random seed
-    int width = 1280;        // --size WxH: window or offscreen size
+    int width = 1280;                   // --size WxH: window or offscreen size
     int height = 720;
-    bool help = false;       // --help
+    bool help = false;  // --help
 };
 
 struct ParsedOptions {

@@ -2,11 +2,11 @@
 // press, against the plain per-vertex yardstick.
 #include <benchmark/benchmark.h>
 
+#include <utility>
+#include <vector>
 #include "bench/alloc_counter.h"
 #include "bench/bench_scenes.h"
 #include "testkit/deformer_reference.h"
-#include <utility>
-#include <vector>
 
 #include "simulation/kernels/deformer_kernels.h"
 #include "simulation/mesh_deformer.h"
@@ -82,7 +82,8 @@ void BM_DeformerStepVertices(benchmark::State& state) {
     DeformerScene scene(static_cast<int>(state.range(0)));
     MeshDeformer& d = *scene.deformer;
     const kernels::DeformerState s{d.displacedVertices.columns(), d.vertexVelocities.columns(),
-                                   std::as_const(d.originalVertices).columns(), static_cast<int>(d.displacedVertices.size())};
+                                   std::as_const(d.originalVertices).columns(),
+                                   static_cast<int>(d.displacedVertices.size())};
     AllocationWatch allocations;
     for (auto _ : state) {
         kernels::DeformerStep(s, d.springForce, d.dampingUp, d.uniformScale, kDt);

@@ -2,15 +2,15 @@
 // tangents) and one frame of presses, against the plain object-per-vertex yardstick.
 #include <benchmark/benchmark.h>
 
+#include <utility>
+#include <vector>
 #include "bench/alloc_counter.h"
 #include "bench/bench_scenes.h"
 #include "testkit/jelly_reference.h"
-#include <utility>
-#include <vector>
 
+#include "platform/base/simd/kernel_isa.h"
 #include "simulation/jellyfier.h"
 #include "simulation/kernels/jelly_kernels.h"
-#include "platform/base/simd/kernel_isa.h"
 
 namespace squish::bench {
 namespace {
@@ -193,7 +193,13 @@ void BM_JellyFrameVertices(benchmark::State& state) {
     const PressParameters p;
     for (int f = 0; f < 5; ++f)
         presses[f] = {scene.object->transform().InverseTransformPoint(FingerPoint(scene.object->transform(), f)),
-                      p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum, kDt};
+                      p.pressure,
+                      p.targetElevation,
+                      p.follow,
+                      p.maxFollow,
+                      p.aoe,
+                      p.sum,
+                      kDt};
     AllocationWatch allocations;
     for (auto _ : state) {
         for (const kernels::JellyPress& press : presses) kernels::JellyPressVertices(s, press);

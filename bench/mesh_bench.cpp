@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
-#include "testkit/mesh_reference.h"
 #include "platform/base/simd/kernel_isa.h"
+#include "testkit/mesh_reference.h"
 #include "testkit/test_meshes.h"
 
 namespace squish::bench {

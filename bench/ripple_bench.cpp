@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
-#include "testkit/ripple_reference.h"
 #include "content/meshes.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "simulation/meld_dynamic_ripple.h"
+#include "testkit/ripple_reference.h"
 
 namespace squish::bench {
 namespace {

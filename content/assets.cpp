@@ -90,8 +90,12 @@ std::shared_ptr<Sprite> ContentAssets::Speaker() {
     return Lazy(speaker_, [] { return MakeSpeakerSprite(64); });
 }
 
-std::shared_ptr<AudioClip> ContentAssets::SquishLoop() { return Lazy(squishLoop_, [] { return MakeSquishLoop(); }); }
+std::shared_ptr<AudioClip> ContentAssets::SquishLoop() {
+    return Lazy(squishLoop_, [] { return MakeSquishLoop(); });
+}
 
-std::shared_ptr<AudioClip> ContentAssets::ReleaseSound() { return Lazy(release_, [] { return MakeReleaseSound(); }); }
+std::shared_ptr<AudioClip> ContentAssets::ReleaseSound() {
+    return Lazy(release_, [] { return MakeReleaseSound(); });
+}
 
 }  // namespace squish

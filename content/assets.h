@@ -20,16 +20,16 @@ public:
 
     // ---- meshes
     [[nodiscard]] std::shared_ptr<Mesh> Sphere(MeshDetail detail);
-    [[nodiscard]] std::shared_ptr<Mesh> JellyBlob();      // the jelly slime, ~40k vertices
-    [[nodiscard]] std::shared_ptr<Mesh> PebbleBlob();     // the small draggable slime, ~10k
-    [[nodiscard]] std::shared_ptr<Mesh> RipplePool();     // the Classic slime's surface, a disc
-    [[nodiscard]] std::shared_ptr<Mesh> PoolRim();        // the ring around it
-    [[nodiscard]] std::shared_ptr<Mesh> Quad();           // unit quad facing -z
+    [[nodiscard]] std::shared_ptr<Mesh> JellyBlob();   // the jelly slime, ~40k vertices
+    [[nodiscard]] std::shared_ptr<Mesh> PebbleBlob();  // the small draggable slime, ~10k
+    [[nodiscard]] std::shared_ptr<Mesh> RipplePool();  // the Classic slime's surface, a disc
+    [[nodiscard]] std::shared_ptr<Mesh> PoolRim();     // the ring around it
+    [[nodiscard]] std::shared_ptr<Mesh> Quad();        // unit quad facing -z
 
     // ---- textures
     [[nodiscard]] std::shared_ptr<Texture2D> BodyTexture(int index);  // PredefinedBodyStyle(index)
     [[nodiscard]] std::shared_ptr<Texture2D> Decoration(DecorationPattern pattern);
-    [[nodiscard]] std::shared_ptr<Cubemap> Studio(int index);         // PredefinedStudioStyle(index)
+    [[nodiscard]] std::shared_ptr<Cubemap> Studio(int index);  // PredefinedStudioStyle(index)
     [[nodiscard]] std::shared_ptr<Texture2D> SoftShadow();
 
     // ---- interface pictures

@@ -71,8 +71,10 @@ std::shared_ptr<Cubemap> MakeStudioCubemap(const StudioStyle& s, int size) {
                 const float n = TileableNoise(d.x * 2.0f + 8.0f, d.z * 2.0f + d.y * 1.5f + 8.0f, 64, 5u);
                 c = Mix(c, Color{1, 1, 1, 1}, (n - 0.5f) * 0.08f);
                 float lamp = SoftBox(d, keyAxis, Cross(Vector3::Up(), keyAxis).Normalized(), 0.42f, 0.28f);
-                lamp = std::max(lamp, 0.85f * SoftBox(d, stripAxis, Cross(Vector3::Up(), stripAxis).Normalized(), 0.12f, 0.5f));
-                lamp = std::max(lamp, 0.7f * SoftBox(d, kickAxis, Cross(Vector3::Up(), kickAxis).Normalized(), 0.5f, 0.12f));
+                lamp = std::max(
+                    lamp, 0.85f * SoftBox(d, stripAxis, Cross(Vector3::Up(), stripAxis).Normalized(), 0.12f, 0.5f));
+                lamp = std::max(lamp,
+                                0.7f * SoftBox(d, kickAxis, Cross(Vector3::Up(), kickAxis).Normalized(), 0.5f, 0.12f));
                 lamp = std::max(lamp, 0.55f * SoftBox(d, topAxis, Vector3::Right(), 0.35f, 0.35f));
                 c = Mix(c, s.lamp, lamp);
                 cube->SetPixel(face, x, y, c);

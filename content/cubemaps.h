@@ -12,10 +12,10 @@ namespace squish {
 // The sky stays below white so that only the soft boxes reach it: the renderer reads
 // near-white texels as lamps much brighter than the sky.
 struct StudioStyle {
-    Color zenith{0.72f, 0.74f, 0.82f, 1};   // straight up
-    Color horizon{0.8f, 0.72f, 0.76f, 1};   // around the middle
-    Color ground{0.42f, 0.36f, 0.42f, 1};   // below
-    Color lamp{1.0f, 1.0f, 1.0f, 1};        // soft boxes
+    Color zenith{0.72f, 0.74f, 0.82f, 1};  // straight up
+    Color horizon{0.8f, 0.72f, 0.76f, 1};  // around the middle
+    Color ground{0.42f, 0.36f, 0.42f, 1};  // below
+    Color lamp{1.0f, 1.0f, 1.0f, 1};       // soft boxes
 };
 
 // The world direction whose reflection the renderer reads from texel (x, y) of `face` (rows

@@ -1,7 +1,7 @@
 #include "content/meshes.h"
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -12,8 +12,8 @@ namespace squish {
 namespace {
 
 // A finished mesh: the arrays, then bounds, normals and tangents derived from them.
-std::shared_ptr<Mesh> AssembleMesh(std::string name, std::span<const Vector3> positions,
-                                   std::span<const Vector2> uv, std::span<const int> triangles) {
+std::shared_ptr<Mesh> AssembleMesh(std::string name, std::span<const Vector3> positions, std::span<const Vector2> uv,
+                                   std::span<const int> triangles) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = std::move(name);
     mesh->SetVertices(positions);
@@ -113,7 +113,9 @@ void BuildCubeSphere(int n, std::vector<Vector3>& directions, std::vector<int>& 
     for (int x = 1; x < n; ++x)
         for (int z = 1; z < n; ++z) add(x, 0, z);
 
-    const auto quad = [&](int c0, int c1, int c2, int c3) { triangles.insert(triangles.end(), {c0, c1, c2, c0, c2, c3}); };
+    const auto quad = [&](int c0, int c1, int c2, int c3) {
+        triangles.insert(triangles.end(), {c0, c1, c2, c0, c2, c3});
+    };
     for (int y = 0; y < n; ++y)
         for (int k = 0; k < ring; ++k) {
             const int next = (k + 1) % ring;
@@ -213,7 +215,8 @@ std::shared_ptr<Mesh> FlatGrid(const char* name, int cols, int rows, float width
     }
     std::vector<Vector2> uv;
     uv.reserve(positions.size());
-    for (const Vector3& p : positions) uv.push_back({1.0f - (p.x - lo.x) / (hi.x - lo.x), (p.z - lo.z) / (hi.z - lo.z)});
+    for (const Vector3& p : positions)
+        uv.push_back({1.0f - (p.x - lo.x) / (hi.x - lo.x), (p.z - lo.z) / (hi.z - lo.z)});
     std::vector<int> triangles;
     triangles.reserve(static_cast<size_t>(cols * rows * 6));
     for (int j = 0; j < rows; ++j)
@@ -247,7 +250,8 @@ std::shared_ptr<Mesh> MakeTorusMesh(float radius, float tube, int segments, int 
             const float b = kTwoPi * static_cast<float>(j) / static_cast<float>(sides);
             const float r = radius + tube * std::cos(b);
             positions.push_back({r * std::cos(a), tube * std::sin(b), r * std::sin(a)});
-            uv.push_back({static_cast<float>(i) / static_cast<float>(segments), static_cast<float>(j) / static_cast<float>(sides)});
+            uv.push_back({static_cast<float>(i) / static_cast<float>(segments),
+                          static_cast<float>(j) / static_cast<float>(sides)});
         }
     }
     std::vector<int> triangles;
@@ -259,7 +263,8 @@ std::shared_ptr<Mesh> MakeTorusMesh(float radius, float tube, int segments, int 
         }
     // Outward from the tube's centre line.
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        const Vector3 p0 = positions[static_cast<size_t>(triangles[t])], p1 = positions[static_cast<size_t>(triangles[t + 1])],
+        const Vector3 p0 = positions[static_cast<size_t>(triangles[t])],
+                      p1 = positions[static_cast<size_t>(triangles[t + 1])],
                       p2 = positions[static_cast<size_t>(triangles[t + 2])];
         const Vector3 centroid = (p0 + p1 + p2) / 3.0f;
         const Vector3 ring = Vector3{centroid.x, 0.0f, centroid.z}.Normalized() * radius;

@@ -28,8 +28,8 @@ enum class MeshDetail {
 // A soft, lumpy blob: the cube-sphere above with a smooth random bulge field (`lumpiness` as a
 // fraction of the radius, 0 = sphere), squashed to `heightScale` along y and a little flattened
 // underneath, as a slime resting on a table. The same `seed` gives the same blob.
-[[nodiscard]] std::shared_ptr<Mesh> MakeBlobMesh(int segmentsPerEdge, float radius, float lumpiness,
-                                                 float heightScale, std::uint32_t seed);
+[[nodiscard]] std::shared_ptr<Mesh> MakeBlobMesh(int segmentsPerEdge, float radius, float lumpiness, float heightScale,
+                                                 std::uint32_t seed);
 
 // A flat rectangle in the x-z plane (flat along y, facing +y), `width` along x and `depth` along
 // z, centred on the origin, with `cols` x `rows` quads. uv runs 0..1 with u along -x and v along

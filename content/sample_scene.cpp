@@ -57,8 +57,8 @@ void BuildSampleScene(Engine& engine) {
     // ---- interface: the volume of the slime sounds
     Canvas& canvas = CreateCanvas(engine, "Canvas");
     Transform& ui = canvas.transform();
-    RectTransform& bar = CreateRect(engine, "Volume", ui, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 34.0f},
-                                    {440.0f, 64.0f});
+    RectTransform& bar =
+        CreateRect(engine, "Volume", ui, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 34.0f}, {440.0f, 64.0f});
     Image& panel = bar.gameObject().AddComponent<Image>();
     panel.sprite = assets.Panel();
     panel.type = ImageType::Sliced;

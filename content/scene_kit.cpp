@@ -132,7 +132,8 @@ Slider& CreateSlider(Engine& engine, const std::string& name, Transform& parent,
     RectTransform& root = CreateRect(engine, name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
     GameObject& object = root.gameObject();
 
-    RectTransform& track = CreateRect(engine, "Background", root.transform(), {0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform& track =
+        CreateRect(engine, "Background", root.transform(), {0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Image& trackImage = track.gameObject().AddComponent<Image>();
     trackImage.sprite = assets.RoundedBar();
     trackImage.type = ImageType::Sliced;
@@ -142,18 +143,19 @@ Slider& CreateSlider(Engine& engine, const std::string& name, Transform& parent,
     // fill area is inset the same way and the fill reaches back over the inset to the track's
     // start, so it always ends under the knob's centre.
     const float knob = size.y;
-    RectTransform& fillArea = CreateRect(engine, "Fill Area", root.transform(), {0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f},
-                                         {0, 0}, {-knob, 0});
-    RectTransform& fill = CreateRect(engine, "Fill", fillArea.transform(), {0, 0}, {0, 1}, {1.0f, 0.5f}, {0, 0},
-                                     {knob * 0.5f, 0});
+    RectTransform& fillArea =
+        CreateRect(engine, "Fill Area", root.transform(), {0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {-knob, 0});
+    RectTransform& fill =
+        CreateRect(engine, "Fill", fillArea.transform(), {0, 0}, {0, 1}, {1.0f, 0.5f}, {0, 0}, {knob * 0.5f, 0});
     Image& fillImage = fill.gameObject().AddComponent<Image>();
     fillImage.sprite = assets.RoundedBar();
     fillImage.type = ImageType::Sliced;
     fillImage.color = fillColor;
 
-    RectTransform& slide = CreateRect(engine, "Handle Slide Area", root.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-                                      {-knob, 0});
-    RectTransform& handle = CreateRect(engine, "Handle", slide.transform(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {knob, 0});
+    RectTransform& slide =
+        CreateRect(engine, "Handle Slide Area", root.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-knob, 0});
+    RectTransform& handle =
+        CreateRect(engine, "Handle", slide.transform(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {knob, 0});
     Image& handleImage = handle.gameObject().AddComponent<Image>();
     handleImage.sprite = assets.Knob();
     handleImage.preserveAspect = true;

@@ -19,8 +19,8 @@ struct SlimeLook {
     Color tint = Color::White();
     std::shared_ptr<Cubemap> environment;
     Color specular{1.0f, 1.0f, 1.0f, 1.0f};
-    float shininess = 220.0f;    // Blinn-Phong exponent of the sharp highlight
-    float reflectivity = 0.6f;   // cubemap strength at grazing angles
+    float shininess = 220.0f;   // Blinn-Phong exponent of the sharp highlight
+    float reflectivity = 0.6f;  // cubemap strength at grazing angles
     float rim = 0.35f;
     float subsurface = 0.55f;
 };
@@ -31,8 +31,8 @@ struct SlimeLook {
                                                                Color tint = Color::White());
 
 // A camera tagged "MainCamera" (when `main`) at `position` looking by `rotation`.
-Camera& CreateCamera(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation,
-                     float fieldOfView, Color background, bool main = true);
+Camera& CreateCamera(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation, float fieldOfView,
+                     Color background, bool main = true);
 Light& CreateDirectionalLight(Engine& engine, Quaternion rotation, float intensity, Color color);
 
 // An object drawing `mesh` with `materials` (slot order kept) and a mesh collider of its rest shape.

@@ -72,9 +72,7 @@ private:
 
 enum class Pass { Low, Band, High };
 
-double Take(const Svf::Out& o, Pass pass) {
-    return pass == Pass::Low ? o.low : (pass == Pass::Band ? o.band : o.high);
-}
+double Take(const Svf::Out& o, Pass pass) { return pass == Pass::Low ? o.low : (pass == Pass::Band ? o.band : o.high); }
 
 // Filters a whole signal from rest.
 void Filter(std::vector<double>& x, Pass pass, double cutoffHz, double q = 0.7071) {
@@ -146,8 +144,7 @@ std::shared_ptr<AudioClip> Finish(std::string name, const std::vector<double>& x
 // Adds `event` into the loop `x` starting at `start`, wrapping its tail round to the beginning.
 void AddWrapped(std::vector<double>& x, int start, const std::vector<double>& event) {
     const int n = static_cast<int>(x.size());
-    for (size_t i = 0; i < event.size(); ++i)
-        x[static_cast<size_t>((start + static_cast<int>(i)) % n)] += event[i];
+    for (size_t i = 0; i < event.size(); ++i) x[static_cast<size_t>((start + static_cast<int>(i)) % n)] += event[i];
 }
 
 // =============================================================================================
@@ -313,17 +310,17 @@ std::shared_ptr<AudioClip> MakeReleaseSound() {
 
 std::shared_ptr<AudioClip> MakePop(int variant) {
     struct PopStyle {
-        double hz;       // body pitch
-        double decay;    // body decay, s
-        double snap;     // level of the click
-        double snapHz;   // click brightness
-        double air;      // level of the noisy tail
+        double hz;      // body pitch
+        double decay;   // body decay, s
+        double snap;    // level of the click
+        double snapHz;  // click brightness
+        double air;     // level of the noisy tail
     };
     static constexpr PopStyle kStyles[kPopVariants] = {
-        {950.0, 0.012, 0.8, 3000.0, 0.25},   // a big bubble of the wrap
-        {1400.0, 0.008, 0.9, 3600.0, 0.2},   // a small one
-        {2100.0, 0.006, 0.45, 4500.0, 0.45}, // a soap bubble: light and airy
-        {620.0, 0.018, 0.7, 2400.0, 0.2},    // a deep, fat pop
+        {950.0, 0.012, 0.8, 3000.0, 0.25},    // a big bubble of the wrap
+        {1400.0, 0.008, 0.9, 3600.0, 0.2},    // a small one
+        {2100.0, 0.006, 0.45, 4500.0, 0.45},  // a soap bubble: light and airy
+        {620.0, 0.018, 0.7, 2400.0, 0.2},     // a deep, fat pop
     };
     const int v = ((variant % kPopVariants) + kPopVariants) % kPopVariants;
     const PopStyle& style = kStyles[v];
@@ -359,7 +356,8 @@ std::shared_ptr<AudioClip> MakePop(int variant) {
         const int attackFrames = Frames(0.001);
         for (int i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / kRate;
-            tail[static_cast<size_t>(i)] = rng.Noise() * RaisedCosine(i, attackFrames) * std::exp(-t / (style.decay * 1.6));
+            tail[static_cast<size_t>(i)] =
+                rng.Noise() * RaisedCosine(i, attackFrames) * std::exp(-t / (style.decay * 1.6));
         }
         Filter(tail, Pass::Band, style.hz * 2.0, 2.0);
         AddAt(x, 0, tail, style.air * 2.5);
@@ -407,7 +405,7 @@ std::shared_ptr<AudioClip> MakeCoinSound() {
             x[static_cast<size_t>(start + i)] += gain * sum * RaisedCosine(i, attackFrames) * release;
         }
     };
-    note(987.77, 0.0, 0.08, 0.1, 0.8);     // B5, cut short by the next note
+    note(987.77, 0.0, 0.08, 0.1, 0.8);       // B5, cut short by the next note
     note(1318.51, 0.075, 0.16, 0.475, 1.0);  // E6, left to ring
     Filter(x, Pass::High, 80.0);
     FadeOut(x, Frames(0.04));

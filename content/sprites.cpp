@@ -40,9 +40,9 @@ std::shared_ptr<Sprite> MakeRoundedRectSprite(int width, int height, int radius)
     std::vector<Color32> px(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const float d = RoundedRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                                                static_cast<float>(width), static_cast<float>(height),
-                                                static_cast<float>(radius));
+            const float d =
+                RoundedRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                                    static_cast<float>(width), static_cast<float>(height), static_cast<float>(radius));
             px[static_cast<size_t>(y * width + x)] = {255, 255, 255, Byte(0.5f - d)};
         }
     return WholeSprite(NewTexture(width, height, px, "RoundedRect"), "RoundedRect");

@@ -39,7 +39,9 @@ float Fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
     float sum = 0.0f, amp = 0.5f, norm = 0.0f;
     for (int o = 0; o < octaves; ++o) {
         const int p = period << o;
-        sum += TileableNoise(u * static_cast<float>(p), v * static_cast<float>(p), p, seed + static_cast<std::uint32_t>(o) * 977u) * amp;
+        sum += TileableNoise(u * static_cast<float>(p), v * static_cast<float>(p), p,
+                             seed + static_cast<std::uint32_t>(o) * 977u) *
+               amp;
         norm += amp;
         amp *= 0.5f;
     }
@@ -115,12 +117,14 @@ std::shared_ptr<Texture2D> MakeBodyTexture(const BodyStyle& s, int size) {
                     c = Mix(s.base, s.accent, Smooth(0.35f, 0.8f, n) * 0.6f);
                     std::uint32_t id = 0;
                     const float d = NearestSpot(u, v, period * 4, s.seed + 11u, id, 0.9f);
-                    const float radius = (0.10f + 0.12f * static_cast<float>(id & 0xff) / 255.0f) / static_cast<float>(period * 4);
+                    const float radius =
+                        (0.10f + 0.12f * static_cast<float>(id & 0xff) / 255.0f) / static_cast<float>(period * 4);
                     if ((id >> 8 & 3u) != 0) c = Mix(c, s.detail, 1.0f - Smooth(radius * 0.7f, radius, d));
                     break;
                 }
                 case BodyPattern::Stripes: {
-                    const float wave = std::sin((u + v + (n - 0.5f) * 0.35f) * kTwoPi * static_cast<float>(period)) * 0.5f + 0.5f;
+                    const float wave =
+                        std::sin((u + v + (n - 0.5f) * 0.35f) * kTwoPi * static_cast<float>(period)) * 0.5f + 0.5f;
                     c = Mix(s.base, s.accent, Smooth(0.25f, 0.75f, wave));
                     break;
                 }

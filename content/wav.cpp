@@ -36,13 +36,13 @@ bool WriteWav(const AudioClip& clip, const std::string& path) {
     out += "RIFF";
     Put32(out, 36u + dataBytes);
     out += "WAVEfmt ";
-    Put32(out, 16u);                   // size of the format chunk
-    Put16(out, 1u);                    // PCM
+    Put32(out, 16u);  // size of the format chunk
+    Put16(out, 1u);   // PCM
     Put16(out, channels);
     Put32(out, rate);
     Put32(out, rate * channels * 2u);  // bytes per second
     Put16(out, static_cast<std::uint16_t>(channels * 2u));
-    Put16(out, 16u);                   // bits per sample
+    Put16(out, 16u);  // bits per sample
     out += "data";
     Put32(out, dataBytes);
     for (float s : clip.samples) {

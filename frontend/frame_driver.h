@@ -30,9 +30,7 @@ public:
     bool RunFrame(float realDeltaSeconds);
 
     [[nodiscard]] Mode mode() const { return mode_; }
-    [[nodiscard]] bool replayFinished() const {
-        return mode_ == Mode::Replay && next_ >= recording_.frames.size();
-    }
+    [[nodiscard]] bool replayFinished() const { return mode_ == Mode::Replay && next_ >= recording_.frames.size(); }
     [[nodiscard]] const InputRecording& recording() const { return recording_; }
     [[nodiscard]] int framesRun() const { return framesRun_; }
 

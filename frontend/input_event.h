@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/input.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 
 namespace squish {
 

@@ -168,8 +168,8 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
                 break;
             case InputEvent::Type::MouseButton: {
                 int down = -1;
-                ok = w.size() == 4 && ParseNumber(w[2], e.id) && e.id >= 0 && e.id <= 2 &&
-                     ParseNumber(w[3], down) && (down == 0 || down == 1);
+                ok = w.size() == 4 && ParseNumber(w[2], e.id) && e.id >= 0 && e.id <= 2 && ParseNumber(w[3], down) &&
+                     (down == 0 || down == 1);
                 e.down = down == 1;
                 break;
             }

@@ -27,8 +27,8 @@
 namespace squish {
 
 struct RecordedFrame {
-    float deltaTime = 0.0f;           // s, the real frame time handed to Engine::RunFrame
-    std::vector<InputEvent> events;   // pushed before the frame runs, in order
+    float deltaTime = 0.0f;          // s, the real frame time handed to Engine::RunFrame
+    std::vector<InputEvent> events;  // pushed before the frame runs, in order
     bool operator==(const RecordedFrame&) const = default;
 };
 

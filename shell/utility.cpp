@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/render.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 
 namespace squish {
 
@@ -39,7 +39,7 @@ bool Utility::isClicked_2Dlayer(const Collider2D* collider2D, int layer) { retur
 TouchPhase Utility::getTouched_Phase2D(int touchedIndex) {
     const Input& input = Engine::Current().input;
     touchPhase = touchedIndex >= 0 && touchedIndex < input.touchCount() ? input.GetTouch(touchedIndex).phase
-                                                                         : TouchPhase::Canceled;
+                                                                        : TouchPhase::Canceled;
     return touchPhase;
 }
 
@@ -56,8 +56,7 @@ Vector2 Utility::getPositionVector2() {
 Collider2D* Utility::getCollider2DFromOverlapArea(const Collider2D& pCollider2D, int layerToDetect) {
     const Vector3 p = pCollider2D.transform().position();
     const Vector2 e = pCollider2D.bounds().extents;
-    return Physics2D::OverlapArea(pCollider2D.engine(), {p.x - e.x, p.y - e.y}, {p.x + e.x, p.y + e.y},
-                                  layerToDetect);
+    return Physics2D::OverlapArea(pCollider2D.engine(), {p.x - e.x, p.y - e.y}, {p.x + e.x, p.y + e.y}, layerToDetect);
 }
 
 Vector2 Utility::getDeltaPositionVector2() {

@@ -3,8 +3,8 @@
 // its input and its main camera; the last results are kept in process-wide fields.
 #pragma once
 
-#include "platform/input.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 
 namespace squish {
 

@@ -34,7 +34,8 @@ void JellyVertex::ApplyPressureToVertex(const Transform& _transform, Vector3 _po
     const Vector3 d = static_cast<Vector3>(currentVertexPosition) - local;
     const float r = d.Magnitude();
     const float f = _pressure / (kernels::PressPower(r, _aoe) + _sum);
-    currentVelocity = static_cast<Vector3>(currentVelocity) + (d * (f * dt) + (Vector3::Forward() * _targetElevation) * f);
+    currentVelocity =
+        static_cast<Vector3>(currentVelocity) + (d * (f * dt) + (Vector3::Forward() * _targetElevation) * f);
     const Vector3 displacement = GetCurrentDisplacement();
     const Vector3 follow = (Vector3(displacement.x, displacement.y, 0.0f) * _follow) / r;
     if (follow.Magnitude() < _maxFollow) currentVelocity = static_cast<Vector3>(currentVelocity) + follow;
@@ -53,7 +54,8 @@ void Jellyfier::Start() {
     filter = gameObject().GetComponent<MeshFilter>();
     mesh = filter ? filter->mesh() : nullptr;
     if (!mesh) {
-        Log::Error("Jellyfier on \"" + gameObject().name + "\": no mesh to deform (add a MeshFilter with a mesh); it stays still");
+        Log::Error("Jellyfier on \"" + gameObject().name +
+                   "\": no mesh to deform (add a MeshFilter with a mesh); it stays still");
         return;
     }
     GetVertices();

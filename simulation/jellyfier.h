@@ -30,7 +30,7 @@ public:
     const int vertexIndex;
     const ConstVector3Ref initialVertexPosition;  // rest position, never changes
     Vector3Ref currentVertexPosition;
-    Vector3Ref currentVelocity;                   // units per second
+    Vector3Ref currentVelocity;  // units per second
 
     JellyVertex(int _vertexIndex, ConstVector3Ref _initialVertexPosition, Vector3Ref _currentVertexPosition,
                 Vector3Ref _currentVelocity)
@@ -48,8 +48,8 @@ public:
     // velocity *= 1 - Δt * _stiffness (not clamped: a factor below 0 is applied as it is).
     void Settle(float _stiffness);
     // The press of one point P (world) on this vertex; see Jellyfier::ApplyPressureToPoint.
-    void ApplyPressureToVertex(const Transform& _transform, Vector3 _position, float _pressure,
-                               float _targetElevation, float _follow, float _maxFollow, float _aoe, float _sum);
+    void ApplyPressureToVertex(const Transform& _transform, Vector3 _position, float _pressure, float _targetElevation,
+                               float _follow, float _maxFollow, float _aoe, float _sum);
 };
 
 // The vertex set of a Jellyfier as an array of JellyVertex views: jellyVertices[i], size(),
@@ -93,9 +93,9 @@ public:
     float stiffness = 6.0f;
     // The pointer may pick up and drag the object, and a physical contact presses it.
     bool controllable = false;
-    Ref<MeshFilter> filter;           // looked up at start-up
-    std::shared_ptr<Mesh> mesh;       // this object's own mesh instance, taken at start-up
-    JellyVertexArray jellyVertices;   // one view per mesh vertex, in mesh order
+    Ref<MeshFilter> filter;          // looked up at start-up
+    std::shared_ptr<Mesh> mesh;      // this object's own mesh instance, taken at start-up
+    JellyVertexArray jellyVertices;  // one view per mesh vertex, in mesh order
     // The positions the last step wrote into the mesh: a view of the mesh's own vertices (the
     // step writes each position once, straight into the mesh).
     std::span<const Vector3> currentMeshVertices;
@@ -111,8 +111,8 @@ public:
     void UpdateVertices();
     // Presses every vertex at world point `_point` (see the kernel for the formula). Changes
     // velocities only; several presses in one frame add up.
-    void ApplyPressureToPoint(Vector3 _point, float _pressure, float _targetElevation, float _follow,
-                              float _maxFollow, float _aoe, float _sum);
+    void ApplyPressureToPoint(Vector3 _point, float _pressure, float _targetElevation, float _follow, float _maxFollow,
+                              float _aoe, float _sum);
 
     // The press of a contact that begins on a controllable slime.
     static constexpr float kContactPressure = 5.0f;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/render.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "simulation/kernels/ripple_kernels.h"
 
 namespace squish {
@@ -78,9 +78,10 @@ void MeldDynamicRipple::SetObstructions(std::shared_ptr<Texture2D> texture) {
     }
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
-            const Color c = bilinearSample ? obTexture->GetPixelBilinear(static_cast<float>(x) / static_cast<float>(cols),
-                                                                         static_cast<float>(y) / static_cast<float>(rows))
-                                           : obTexture->GetPixel(x, y);
+            const Color c = bilinearSample
+                                ? obTexture->GetPixelBilinear(static_cast<float>(x) / static_cast<float>(cols),
+                                                              static_cast<float>(y) / static_cast<float>(rows))
+                                : obTexture->GetPixel(x, y);
             blockers[static_cast<size_t>(y * cols + x)] = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
         }
 }

@@ -29,27 +29,27 @@ public:
     Axis axis = Axis::Y;
     int cols = 8;  // grid resolution
     int rows = 8;
-    std::vector<float> buffer1;               // the two height buffers of the wave step
+    std::vector<float> buffer1;  // the two height buffers of the wave step
     std::vector<float> buffer2;
     std::vector<float>* currentBuffer = nullptr;  // the buffer that displaces the mesh: buffer2
-    bool swapMe = true;                       // which buffer the next step writes; false after set-up
-    std::vector<float> input;                 // forcing per cell, written by the wake
-    std::vector<int> vertexIndices;           // grid cell of every mesh vertex
-    int vertcomponent = 1;                    // vector component displaced (0 x, 1 y, 2 z)
-    float damping = 0.999f;                   // factor of every new height
-    float speed = 0.5f;                       // factor of the neighbour sum
-    float inputdamp = 0.99f;                  // per-step decay of `input`
-    float InputForce = 0.1f;                  // strength of the wake (it pushes down: -InputForce)
-    float Force = 1.0f;                       // strength of a random drop
-    float DropsPerSec = 1.0f;                 // random drops per second
-    float time = 0.0f;                        // s collected towards the next drops
-    float scale = 1.0f;                       // height-to-displacement factor
-    bool Obstructions = false;                // `blockers` scale the new heights
-    std::shared_ptr<Texture2D> obTexture;     // obstruction map: grey level per cell -> blockers
-    bool bilinearSample = false;              // sample obTexture bilinearly by cell position
-    std::vector<float> blockers;              // per-cell factor: 1 free, 0 solid
-    bool lastdown = false;                    // the pointer was on the surface last frame
-    float lastcol = -1.0f;                    // grid position of the pointer last frame
+    bool swapMe = true;                           // which buffer the next step writes; false after set-up
+    std::vector<float> input;                     // forcing per cell, written by the wake
+    std::vector<int> vertexIndices;               // grid cell of every mesh vertex
+    int vertcomponent = 1;                        // vector component displaced (0 x, 1 y, 2 z)
+    float damping = 0.999f;                       // factor of every new height
+    float speed = 0.5f;                           // factor of the neighbour sum
+    float inputdamp = 0.99f;                      // per-step decay of `input`
+    float InputForce = 0.1f;                      // strength of the wake (it pushes down: -InputForce)
+    float Force = 1.0f;                           // strength of a random drop
+    float DropsPerSec = 1.0f;                     // random drops per second
+    float time = 0.0f;                            // s collected towards the next drops
+    float scale = 1.0f;                           // height-to-displacement factor
+    bool Obstructions = false;                    // `blockers` scale the new heights
+    std::shared_ptr<Texture2D> obTexture;         // obstruction map: grey level per cell -> blockers
+    bool bilinearSample = false;                  // sample obTexture bilinearly by cell position
+    std::vector<float> blockers;                  // per-cell factor: 1 free, 0 solid
+    bool lastdown = false;                        // the pointer was on the surface last frame
+    float lastcol = -1.0f;                        // grid position of the pointer last frame
     float lastrow = -1.0f;
 
     // ---- the framework's slots

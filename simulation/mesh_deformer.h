@@ -27,11 +27,11 @@ public:
     // True from the frame mouse button 0 goes down until the frame it goes up (written by
     // MeshDeformerInput); one value for every deformer.
     static inline bool mouseDown = false;
-    std::shared_ptr<Mesh> deformingMesh;    // this object's own mesh instance
-    Vector3Columns originalVertices;         // rest positions (mesh-local)
-    Vector3Columns displacedVertices;        // current positions, uploaded every frame
-    Vector3Columns vertexVelocities;         // units per second
-    float uniformScale = 1.0f;              // the object's local x scale, refreshed every frame
+    std::shared_ptr<Mesh> deformingMesh;  // this object's own mesh instance
+    Vector3Columns originalVertices;      // rest positions (mesh-local)
+    Vector3Columns displacedVertices;     // current positions, uploaded every frame
+    Vector3Columns vertexVelocities;      // units per second
+    float uniformScale = 1.0f;            // the object's local x scale, refreshed every frame
 
     void Start() override;
     // uniformScale, UpdateVertex for every vertex, then the mesh's positions and normals.

@@ -1,8 +1,8 @@
 #include "simulation/mesh_deformer_input.h"
 
 #include "platform/render.h"
-#include "simulation/mesh_deformer.h"
 #include "simulation/game_state.h"
+#include "simulation/mesh_deformer.h"
 
 namespace squish {
 

@@ -15,10 +15,10 @@ namespace squish {
 
 class MeshDeformerInput : public Component {
 public:
-    float force = 10.0f;       // force of one press
-    float forceOffset = 0.1f;  // world units the press point is lifted off the surface
+    float force = 10.0f;                                 // force of one press
+    float forceOffset = 0.1f;                            // world units the press point is lifted off the surface
     int touchInputMask = Physics::DefaultRaycastLayers;  // layers touch rays hit (multi-touch)
-    bool Multitouch = false;   // false: mouse mode; true: every touch presses
+    bool Multitouch = false;                             // false: mouse mode; true: every touch presses
 
     void Update() override;
     // Also a press along the ray while a pointer that went down on this object's collider is held.

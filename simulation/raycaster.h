@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/render.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 namespace squish {

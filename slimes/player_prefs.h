@@ -33,8 +33,7 @@ public:
     static void SetIntArray(std::string_view key, std::span<const int> values);
     // When the key is absent: `defaultSize` elements of `defaultValue`. Otherwise the decoded
     // list, or the empty list after one error line when the stored text is damaged.
-    [[nodiscard]] static std::vector<int> GetIntArray(std::string_view key, int defaultValue = 0,
-                                                      int defaultSize = 0);
+    [[nodiscard]] static std::vector<int> GetIntArray(std::string_view key, int defaultValue = 0, int defaultSize = 0);
 
     // The text form of a list.
     [[nodiscard]] static std::string EncodeIntArray(std::span<const int> values);

@@ -163,14 +163,13 @@ std::shared_ptr<UserSlimeData> ReadSlime(const Json& j, std::string& error, std:
         return nullptr;
     }
     int type = static_cast<int>(slime->slimeType);
-    const bool ok = ReadText(j, "slimeName", slime->slimeName, error, where) &&
-                    ReadText(j, "colorCode", slime->colorCode, error, where) &&
-                    ReadInt(j, "slimeType", type, error, where) &&
-                    ReadInt(j, "slimeTexture", slime->slimeTexture, error, where) &&
-                    ReadInt(j, "decorationItem", slime->decorationItem, error, where) &&
-                    ReadBool(j, "userCreated", slime->userCreated, error, where) &&
-                    ReadInt(j, "price", slime->price, error, where) &&
-                    ReadBool(j, "isLocked", slime->isLocked, error, where);
+    const bool ok =
+        ReadText(j, "slimeName", slime->slimeName, error, where) &&
+        ReadText(j, "colorCode", slime->colorCode, error, where) && ReadInt(j, "slimeType", type, error, where) &&
+        ReadInt(j, "slimeTexture", slime->slimeTexture, error, where) &&
+        ReadInt(j, "decorationItem", slime->decorationItem, error, where) &&
+        ReadBool(j, "userCreated", slime->userCreated, error, where) &&
+        ReadInt(j, "price", slime->price, error, where) && ReadBool(j, "isLocked", slime->isLocked, error, where);
     if (!ok) return nullptr;
     if (type < 0 || type >= kSlimeTypeCount) {
         error = std::string(where) + ".slimeType " + std::to_string(type) + " is not a slime type";

@@ -19,7 +19,7 @@ class AudioClip;  // audio.h
 
 // A designed, predefined or selected slime. Members of the file in this order (without `Id`).
 struct UserSlimeData {
-    std::optional<int> Id;                     // absent; never set, read or written to the file
+    std::optional<int> Id;  // absent; never set, read or written to the file
     std::string slimeName = "Default Slime";
     std::string colorCode = "FF6F6FFF";        // hexadecimal RRGGBBAA without the leading "#"
     SlimeType slimeType = SlimeType::Classic;  // stored as its integer value

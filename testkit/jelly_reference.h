@@ -40,9 +40,8 @@ public:
 
     void Settle(float _stiffness, float dt) { currentVelocity = currentVelocity * (1.0f - dt * _stiffness); }
 
-    void ApplyPressureToVertex(const Transform& _transform, Vector3 _position, float _pressure,
-                               float _targetElevation, float _follow, float _maxFollow, float _aoe, float _sum,
-                               float dt) {
+    void ApplyPressureToVertex(const Transform& _transform, Vector3 _position, float _pressure, float _targetElevation,
+                               float _follow, float _maxFollow, float _aoe, float _sum, float dt) {
         const Vector3 local = _transform.InverseTransformPoint(_position);
         const Vector3 d = currentVertexPosition - local;
         const float r = d.Magnitude();

@@ -61,8 +61,8 @@ public:
             float w = (verts[i][wc] - min[wc]) / size[wc];
             if (!(u < 1.0f)) u = 0.999f;
             if (!(w < 1.0f)) w = 0.999f;
-            vertexIndices[i] = cols * static_cast<int>(w * static_cast<float>(rows)) +
-                               static_cast<int>(u * static_cast<float>(cols));
+            vertexIndices[i] =
+                cols * static_cast<int>(w * static_cast<float>(rows)) + static_cast<int>(u * static_cast<float>(cols));
         }
     }
 
@@ -126,7 +126,8 @@ public:
             for (int c = ix - 1; c <= ix; ++c, ++k) {
                 col[k] = c;
                 row[k] = r;
-                d[k] = (Vector2(static_cast<float>(c) + 0.5f, static_cast<float>(r) + 0.5f) - Vector2(x, y)).Magnitude();
+                d[k] =
+                    (Vector2(static_cast<float>(c) + 0.5f, static_cast<float>(r) + 0.5f) - Vector2(x, y)).Magnitude();
                 if (d[k] < 1.0f) total += d[k];
             }
         for (k = 0; k < 4; ++k) {

@@ -58,16 +58,21 @@ int main(int argc, char** argv) {
                     for (const Range& range : ranges) {
                         const std::uint64_t count = std::uint64_t{range.last} - range.first + 1;
                         const std::uint64_t blocks = (count + kBlock - 1) / kBlock;
-                        for (std::uint64_t b = static_cast<std::uint64_t>(t); b < blocks; b += static_cast<std::uint64_t>(threads)) {
+                        for (std::uint64_t b = static_cast<std::uint64_t>(t); b < blocks;
+                             b += static_cast<std::uint64_t>(threads)) {
                             const std::uint64_t start = range.first + b * kBlock;
-                            const int n = static_cast<int>(std::min<std::uint64_t>(kBlock, range.first + count - start));
-                            for (int k = 0; k < n; ++k) r[static_cast<size_t>(k)] = std::bit_cast<float>(static_cast<std::uint32_t>(start + static_cast<std::uint64_t>(k)));
+                            const int n =
+                                static_cast<int>(std::min<std::uint64_t>(kBlock, range.first + count - start));
+                            for (int k = 0; k < n; ++k)
+                                r[static_cast<size_t>(k)] = std::bit_cast<float>(
+                                    static_cast<std::uint32_t>(start + static_cast<std::uint64_t>(k)));
                             squish::kernels::PressPowers(std::span<const float>(r.data(), static_cast<size_t>(n)),
                                                          std::span<float>(lanes.data(), static_cast<size_t>(n)), aoe);
                             for (int k = 0; k < n; ++k) {
                                 const float x = r[static_cast<size_t>(k)];
                                 const std::uint32_t want = std::bit_cast<std::uint32_t>(powf(x, aoe));
-                                const std::uint32_t scalar = std::bit_cast<std::uint32_t>(squish::kernels::PressPower(x, aoe));
+                                const std::uint32_t scalar =
+                                    std::bit_cast<std::uint32_t>(squish::kernels::PressPower(x, aoe));
                                 const std::uint32_t lane = std::bit_cast<std::uint32_t>(lanes[static_cast<size_t>(k)]);
                                 if (scalar != want || lane != want) {
                                     ++bad;
@@ -82,7 +87,8 @@ int main(int argc, char** argv) {
                 });
             for (auto& th : pool) th.join();
             std::printf("aoe %g, %-6s: %llu inputs, %llu mismatches", static_cast<double>(aoe),
-                        std::string(squish::kernels::IsaName(isa)).c_str(), static_cast<unsigned long long>(checked.load()),
+                        std::string(squish::kernels::IsaName(isa)).c_str(),
+                        static_cast<unsigned long long>(checked.load()),
                         static_cast<unsigned long long>(mismatches.load()));
             if (mismatches.load() != 0) {
                 std::printf(" (e.g. r = %a)", static_cast<double>(std::bit_cast<float>(example.load())));

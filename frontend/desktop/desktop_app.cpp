@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 #include "frontend/desktop/driver_quirks.h"
 #include "frontend/desktop/sdl_audio.h"

@@ -11,7 +11,7 @@ namespace squish {
 
 struct DesktopRunOptions {
     std::string title = "Squish";
-    int width = 1280;      // window size in screen coordinates
+    int width = 1280;  // window size in screen coordinates
     int height = 720;
     std::string fontPath;  // the interface font; empty: texts are not drawn
     int maxFrames = 0;     // stop after this many frames; 0: until quit

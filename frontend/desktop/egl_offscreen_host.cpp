@@ -75,9 +75,9 @@ std::unique_ptr<EglOffscreenHost> EglOffscreenHost::Create(const Options& option
     // We draw into our own framebuffer objects, so a context without a config is fine.
     if (configs == 0) config = EGL_NO_CONFIG_KHR;
 
-    const EGLint desktopAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                     EGL_NONE};
+    const EGLint desktopAttribs[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, desktop ? desktopAttribs : esAttribs);
     if (context == EGL_NO_CONTEXT) return fail(EglError("eglCreateContext"));
@@ -140,8 +140,8 @@ EglOffscreenHost::~EglOffscreenHost() {
 GLuint EglOffscreenHost::ResolveForRead() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, options_.width, options_.height, 0, 0, options_.width, options_.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, options_.width, options_.height, 0, 0, options_.width, options_.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     gl::CheckErrors("offscreen resolve");
     return resolveFbo_;

@@ -13,9 +13,9 @@ namespace squish {
 class EglOffscreenHost final : public RenderHost {
 public:
     struct Options {
-        int width = 1280;   // px
-        int height = 720;   // px
-        int samples = 4;    // multisampling; 0 = none
+        int width = 1280;  // px
+        int height = 720;  // px
+        int samples = 4;   // multisampling; 0 = none
         gl::Api api = gl::Api::DesktopGL33;
     };
 

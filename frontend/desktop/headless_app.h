@@ -11,13 +11,13 @@
 namespace squish {
 
 struct HeadlessRunOptions {
-    int frames = 120;                  // frames to run (a replay runs its own, at most this many)
-    float frameTime = 1.0f / 60.0f;    // s per frame (a replay uses its recorded times)
-    int width = 1280;                  // px
+    int frames = 120;                // frames to run (a replay runs its own, at most this many)
+    float frameTime = 1.0f / 60.0f;  // s per frame (a replay uses its recorded times)
+    int width = 1280;                // px
     int height = 720;
-    std::string screenshot;            // PNG of the last frame; empty: none
-    std::string fontPath;              // empty: texts are not drawn
-    bool render = true;                // false: no GL at all (the frames still run)
+    std::string screenshot;  // PNG of the last frame; empty: none
+    std::string fontPath;    // empty: texts are not drawn
+    bool render = true;      // false: no GL at all (the frames still run)
 };
 
 // Returns 0, or 1 when a screenshot was asked for and could not be made (message on stderr).

@@ -6,7 +6,8 @@ namespace {
 
 Vector2 FromWindow(int x, int y, const SdlViewport& v) {
     const float sx = v.windowWidth > 0 ? static_cast<float>(v.drawableWidth) / static_cast<float>(v.windowWidth) : 1.0f;
-    const float sy = v.windowHeight > 0 ? static_cast<float>(v.drawableHeight) / static_cast<float>(v.windowHeight) : 1.0f;
+    const float sy =
+        v.windowHeight > 0 ? static_cast<float>(v.drawableHeight) / static_cast<float>(v.windowHeight) : 1.0f;
     return {static_cast<float>(x) * sx, static_cast<float>(v.drawableHeight) - static_cast<float>(y) * sy};
 }
 

@@ -18,7 +18,7 @@
 namespace squish {
 
 struct SdlViewport {
-    int windowWidth = 1280;    // SDL window size in screen coordinates (points)
+    int windowWidth = 1280;  // SDL window size in screen coordinates (points)
     int windowHeight = 720;
     int drawableWidth = 1280;  // GL drawable size in pixels (larger on high-DPI screens)
     int drawableHeight = 720;

@@ -59,8 +59,10 @@ std::unique_ptr<SdlWindowHost> SdlWindowHost::Create(const Options& options, std
         return nullptr;
     }
     SDL_GL_MakeCurrent(host->window_, host->context_);
-    if (options.vsync) host->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else SDL_GL_SetSwapInterval(0);
+    if (options.vsync)
+        host->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else
+        SDL_GL_SetSwapInterval(0);
     host->RefreshSize();
     return host;
 }
@@ -78,7 +80,8 @@ void SdlWindowHost::RefreshSize() {
 int SdlWindowHost::refreshRate() const {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
     return 60;
 }
 

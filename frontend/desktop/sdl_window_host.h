@@ -15,7 +15,7 @@ class SdlWindowHost final : public RenderHost {
 public:
     struct Options {
         std::string title = "Squish";
-        int width = 1280;   // window size in screen coordinates
+        int width = 1280;  // window size in screen coordinates
         int height = 720;
         int samples = 4;
         bool vsync = true;

@@ -81,7 +81,8 @@ void DrawList::Build(Engine& engine, int width, int height, const FontAtlas* fon
     std::erase_if(cameras_, [](Camera* c) { return !c->isActiveAndEnabled(); });
     // By depth, creation order among equals (an insertion sort: stable without a scratch buffer).
     for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
 
     CollectLights(engine);
     for (Camera* camera : cameras_) BuildPass(*camera);
@@ -202,7 +203,8 @@ void DrawList::AddSprite(SpriteRenderer& renderer, const CameraPass& pass, std::
     DrawItem item;
     item.kind = DrawItem::Kind::Quads;
     item.index = static_cast<int>(quadBatches_.size());
-    item.queue = batch.material ? std::max(batch.material->renderQueue, kRenderQueueTransparent) : kRenderQueueTransparent;
+    item.queue =
+        batch.material ? std::max(batch.material->renderQueue, kRenderQueueTransparent) : kRenderQueueTransparent;
     item.sortingOrder = renderer.sortingOrder;
     item.depth = ViewDepth(pass, model.MultiplyPoint3x4({0, 0, 0}));
     item.sequence = sequence;
@@ -233,7 +235,8 @@ void DrawList::AddParticles(ParticleSystem& system, const CameraPass& pass, std:
     DrawItem item;
     item.kind = DrawItem::Kind::Quads;
     item.index = static_cast<int>(quadBatches_.size());
-    item.queue = batch.material ? std::max(batch.material->renderQueue, kRenderQueueTransparent) : kRenderQueueTransparent;
+    item.queue =
+        batch.material ? std::max(batch.material->renderQueue, kRenderQueueTransparent) : kRenderQueueTransparent;
     item.depth = ViewDepth(pass, model.MultiplyPoint3x4({0, 0, 0}));
     item.sequence = sequence;
     quadBatches_.push_back(batch);

@@ -12,13 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
 #include "frontend/gl/font_atlas.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
 namespace squish {
-
 
 struct MeshDraw {
     std::shared_ptr<Mesh> mesh;  // kept for the frame (GPU cache entries check it is alive)
@@ -47,7 +46,7 @@ struct DrawItem {
     int index = 0;  // into meshDraws() or quadBatches()
     int queue = kRenderQueueGeometry;
     int sortingOrder = 0;
-    float depth = 0.0f;       // view distance of the object's centre
+    float depth = 0.0f;          // view distance of the object's centre
     std::uint32_t sequence = 0;  // scene order then slot: the final tie-break
     [[nodiscard]] bool transparent() const { return queue >= kRenderQueueTransparent; }
 };
@@ -65,7 +64,7 @@ struct CameraPass {
 
 struct LightSetup {
     static constexpr int kMaxLights = 2;
-    Vector3 towardsLight[kMaxLights] = {{0, 1, 0}, {0, 1, 0}};  // unit
+    Vector3 towardsLight[kMaxLights] = {{0, 1, 0}, {0, 1, 0}};   // unit
     Color color[kMaxLights] = {Color::Black(), Color::Black()};  // sRGB
     float intensity[kMaxLights] = {0.0f, 0.0f};
     int count = 0;

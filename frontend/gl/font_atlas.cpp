@@ -122,13 +122,15 @@ float FontAtlas::MeasureLine(std::string_view utf8, float pixelHeight) const {
     return x;
 }
 
-float FontAtlas::LayoutLine(std::string_view utf8, float pixelHeight, Vector2 origin, std::vector<GlyphQuad>& out) const {
+float FontAtlas::LayoutLine(std::string_view utf8, float pixelHeight, Vector2 origin,
+                            std::vector<GlyphQuad>& out) const {
     const float s = pixelHeight / kBakePixelHeight;
     float x = origin.x;
     for (size_t i = 0; i < utf8.size();) {
         const Glyph& g = *Find(NextCodepoint(utf8, i));
         if (g.x1 > g.x0 && g.y1 > g.y0)
-            out.push_back({x + g.x0 * s, origin.y - g.y1 * s, x + g.x1 * s, origin.y - g.y0 * s, g.u0, g.v1, g.u1, g.v0});
+            out.push_back(
+                {x + g.x0 * s, origin.y - g.y1 * s, x + g.x1 * s, origin.y - g.y0 * s, g.u0, g.v1, g.u1, g.v0});
         x += g.advance * s;
     }
     return x;

@@ -53,7 +53,7 @@ private:
     [[nodiscard]] const Glyph* Find(std::uint32_t codepoint) const;
 
     std::vector<std::uint8_t> pixels_;
-    std::vector<Glyph> glyphs_;  // codepoints 0..255
+    std::vector<Glyph> glyphs_;                              // codepoints 0..255
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;  // at bake size
 };
 

@@ -45,7 +45,8 @@ ScreenReaderInstall::ScreenReaderInstall(RenderHost& host) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, host.ResolveForRead());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ROW_LENGTH, w);
-        Color32* first = out.data() + static_cast<size_t>(y0 - y) * static_cast<size_t>(w) + static_cast<size_t>(x0 - x);
+        Color32* first =
+            out.data() + static_cast<size_t>(y0 - y) * static_cast<size_t>(w) + static_cast<size_t>(x0 - x);
         glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, first);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, host.drawFramebuffer());

@@ -12,9 +12,9 @@ namespace squish {
 
 namespace {
 
-constexpr GLenum kTextureMaxAnisotropy = 0x84FE;      // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
-constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;   // GL_MAX_TEXTURE_MAX_ANISOTROPY(_EXT)
-constexpr int kReleaseEveryFrames = 240;              // sweep of dead GPU copies, ~4 s at 60 Hz
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;     // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;  // GL_MAX_TEXTURE_MAX_ANISOTROPY(_EXT)
+constexpr int kReleaseEveryFrames = 240;             // sweep of dead GPU copies, ~4 s at 60 Hz
 
 // Slime look defaults for materials that do not set the named floats.
 constexpr float kDefaultShininess = 160.0f;
@@ -61,7 +61,8 @@ GLuint MakeSolidTexture(const std::uint8_t* rgba, int size) {
 void QuadAttributes(bool twoD) {
     const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, twoD ? 2 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
+    glVertexAttribPointer(0, twoD ? 2 : 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, x)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, u)));
     glEnableVertexAttribArray(4);
@@ -246,8 +247,8 @@ void GlRenderer::UploadMesh(GpuMesh& gpu, const Mesh& mesh) {
     const size_t posBytes = count * sizeof(Vector3), nrmBytes = count * sizeof(Vector3);
     const size_t tanBytes = count * sizeof(Vector4), uvBytes = count * sizeof(Vector2);
     const size_t nrmAt = posBytes, tanAt = nrmAt + nrmBytes, uvAt = tanAt + tanBytes;
-    const bool layoutChanged = n != gpu.vertexCount || hasNormals != gpu.hasNormals ||
-                               hasTangents != gpu.hasTangents || hasUv != gpu.hasUv;
+    const bool layoutChanged =
+        n != gpu.vertexCount || hasNormals != gpu.hasNormals || hasTangents != gpu.hasTangents || hasUv != gpu.hasUv;
 
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -274,9 +275,14 @@ void GlRenderer::UploadMesh(GpuMesh& gpu, const Mesh& mesh) {
         gpu.hasUv = hasUv;
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(posBytes), mesh.vertices.data());
-    if (hasNormals) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(nrmAt), static_cast<GLsizeiptr>(nrmBytes), mesh.normals.data());
-    if (hasTangents) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(tanAt), static_cast<GLsizeiptr>(tanBytes), mesh.tangents.data());
-    if (hasUv) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uvAt), static_cast<GLsizeiptr>(uvBytes), mesh.uv.data());
+    if (hasNormals)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(nrmAt), static_cast<GLsizeiptr>(nrmBytes),
+                        mesh.normals.data());
+    if (hasTangents)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(tanAt), static_cast<GLsizeiptr>(tanBytes),
+                        mesh.tangents.data());
+    if (hasUv)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uvAt), static_cast<GLsizeiptr>(uvBytes), mesh.uv.data());
 
     const int indices = static_cast<int>(mesh.triangles.size());
     if (indices != gpu.indexCount || layoutChanged) {
@@ -314,8 +320,8 @@ void GlRenderer::UploadTexture2D(GpuTexture& gpu, const Texture2D& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows run from the bottom in both the texture and GL, so they go up as they are.
     if (!texture.pixels32().empty()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texture.width(), texture.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture.pixels32().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.pixels32().data());
     } else {
         // Float images are rare (effects); filterable float formats are optional in GLES 3.
         std::vector<Color32> bytes(texture.pixelsFloat().size());
@@ -324,8 +330,8 @@ void GlRenderer::UploadTexture2D(GpuTexture& gpu, const Texture2D& texture) {
             const Color c = texture.pixelsFloat()[i];
             bytes[i] = {b(c.r), b(c.g), b(c.b), b(c.a)};
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texture.width(), texture.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, bytes.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     bytes.data());
     }
     const bool mips = texture.mipChain();
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
@@ -495,7 +501,8 @@ void GlRenderer::DrawMesh(const DrawList& list, const CameraPass& pass, const Me
         glBindTexture(GL_TEXTURE_2D, hasCube ? TextureFor(cube, blackEnvironment_) : blackEnvironment_);
         glActiveTexture(GL_TEXTURE0);
         glUniform1f(p.hasCube, hasCube ? 1.0f : 0.0f);
-        const Color highlight = mat.HasProperty("_SpecColor") ? mat.GetColor("_SpecColor") : Color{0.9f, 0.9f, 0.9f, 1.0f};
+        const Color highlight =
+            mat.HasProperty("_SpecColor") ? mat.GetColor("_SpecColor") : Color{0.9f, 0.9f, 0.9f, 1.0f};
         glUniform3f(p.specColor, ToLinear(highlight.r), ToLinear(highlight.g), ToLinear(highlight.b));
         glUniform1f(p.shininess, std::max(1.0f, FloatOr(mat, "_Shininess", kDefaultShininess)));
         glUniform1f(p.reflectivity, FloatOr(mat, "_Reflectivity", kDefaultReflectivity));

@@ -14,8 +14,8 @@ namespace squish {
 
 namespace {
 
-constexpr float kPressedTint = 0.78f;   // colour multiplier of a pressed control's graphic
-constexpr float kDisabledTint = 0.6f;   // and of one that is not interactable
+constexpr float kPressedTint = 0.78f;  // colour multiplier of a pressed control's graphic
+constexpr float kDisabledTint = 0.6f;  // and of one that is not interactable
 constexpr float kDisabledAlpha = 0.5f;
 constexpr int kRadialSegments = 48;
 
@@ -43,7 +43,8 @@ Color Tinted(const Graphic& graphic, Color c) {
         owner = parent ? parent->gameObject().GetComponent<Selectable>() : nullptr;
     }
     if (!owner || owner->targetGraphic.get() != &graphic) return c;
-    if (!owner->IsInteractable()) return {c.r * kDisabledTint, c.g * kDisabledTint, c.b * kDisabledTint, c.a * kDisabledAlpha};
+    if (!owner->IsInteractable())
+        return {c.r * kDisabledTint, c.g * kDisabledTint, c.b * kDisabledTint, c.a * kDisabledAlpha};
     if (owner->isPressed()) return {c.r * kPressedTint, c.g * kPressedTint, c.b * kPressedTint, c.a};
     return c;
 }
@@ -135,10 +136,12 @@ void DrawList::AddImage(const Image& image, Color color, const Rect* clip) {
     if (fill <= 0.0f) return;
     switch (image.fillMethod) {
         case FillMethod::Horizontal:
-            AddUiQuad(texture, false, {r.x, r.y, r.width * fill, r.height}, u0, v0, u0 + (u1 - u0) * fill, v1, color, clip);
+            AddUiQuad(texture, false, {r.x, r.y, r.width * fill, r.height}, u0, v0, u0 + (u1 - u0) * fill, v1, color,
+                      clip);
             break;
         case FillMethod::Vertical:
-            AddUiQuad(texture, false, {r.x, r.y, r.width, r.height * fill}, u0, v0, u1, v0 + (v1 - v0) * fill, color, clip);
+            AddUiQuad(texture, false, {r.x, r.y, r.width, r.height * fill}, u0, v0, u1, v0 + (v1 - v0) * fill, color,
+                      clip);
             break;
         case FillMethod::Radial360: {
             // A fan from the centre, clockwise from the top, its rim on the rectangle's edge.
@@ -226,7 +229,8 @@ void DrawList::AddText(const Text& text, Color color, const FontAtlas& font, con
         for (int pass = 0; pass < passes; ++pass) {
             const float dx = pass == 0 ? 0.0f : std::max(1.0f, px / 28.0f);
             for (const GlyphQuad& g : glyphs_)
-                AddUiQuad(nullptr, true, {g.x0 + dx, g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.u0, g.v0, g.u1, g.v1, color, clip);
+                AddUiQuad(nullptr, true, {g.x0 + dx, g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.u0, g.v0, g.u1, g.v1, color,
+                          clip);
         }
     }
 }

@@ -13,8 +13,7 @@ constexpr int kReservedSources = 256;  // registrations beyond this allocate on 
 float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 bool Playable(const AudioClip* clip) {
-    return clip && clip->frequency > 0 && (clip->channels == 1 || clip->channels == 2) &&
-           clip->samplesPerChannel() > 0;
+    return clip && clip->frequency > 0 && (clip->channels == 1 || clip->channels == 2) && clip->samplesPerChannel() > 0;
 }
 
 }  // namespace

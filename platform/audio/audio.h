@@ -17,9 +17,9 @@ namespace squish {
 class AudioClip {
 public:
     std::string name;
-    int frequency = 48000;        // frames per second (Hz)
-    int channels = 1;             // 1 (mono) or 2 (stereo, left first)
-    std::vector<float> samples;   // interleaved, nominally in [-1, 1]
+    int frequency = 48000;       // frames per second (Hz)
+    int channels = 1;            // 1 (mono) or 2 (stereo, left first)
+    std::vector<float> samples;  // interleaved, nominally in [-1, 1]
 
     [[nodiscard]] static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                                            int channels = 1, int frequency = 48000);
@@ -42,11 +42,11 @@ class Mixer;
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
-    bool loop = false;         // a looping clip continues at its first frame after its last one
-    bool playOnAwake = true;   // play on enable (when there is a clip)
-    bool mute = false;         // silences the source without stopping it
-    float volume = 1.0f;       // 0..1, default 1; clamped when mixed
-    float pitch = 1.0f;        // playback rate factor, default 1 (0..3; 0 holds the playhead)
+    bool loop = false;        // a looping clip continues at its first frame after its last one
+    bool playOnAwake = true;  // play on enable (when there is a clip)
+    bool mute = false;        // silences the source without stopping it
+    float volume = 1.0f;      // 0..1, default 1; clamped when mixed
+    float pitch = 1.0f;       // playback rate factor, default 1 (0..3; 0 holds the playhead)
 
     // Plays the clip from its start (restarts when already playing). Nothing happens without a
     // clip; on a source that is not active and enabled it logs one line and does nothing.
@@ -123,17 +123,17 @@ private:
 
     // Playback state: only ever touched under `mutex_`.
     struct Voice {
-        const AudioSource* owner = nullptr;     // source voices: the source; one-shots: who played it
-        std::shared_ptr<AudioClip> hold;        // keeps `clip` alive; released on the game thread
+        const AudioSource* owner = nullptr;  // source voices: the source; one-shots: who played it
+        std::shared_ptr<AudioClip> hold;     // keeps `clip` alive; released on the game thread
         const AudioClip* clip = nullptr;
-        double position = 0.0;                  // frames into the clip, fractional when resampling
+        double position = 0.0;  // frames into the clip, fractional when resampling
         float pitch = 1.0f;
-        float gain = 1.0f;                      // current gain (source volume, mute, scale)
+        float gain = 1.0f;  // current gain (source volume, mute, scale)
         float targetGain = 1.0f;
-        float gainStep = 0.0f;                  // per output frame while gliding to targetGain
-        int rampLeft = 0;                       // output frames of the glide still to go
-        float scale = 1.0f;                     // one-shot volume scale
-        std::uint64_t started = 0;              // one-shots: order of starting, to steal the oldest
+        float gainStep = 0.0f;      // per output frame while gliding to targetGain
+        int rampLeft = 0;           // output frames of the glide still to go
+        float scale = 1.0f;         // one-shot volume scale
+        std::uint64_t started = 0;  // one-shots: order of starting, to steal the oldest
         bool loop = false;
         bool playing = false;
         bool paused = false;

@@ -37,8 +37,7 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     return IntersectRayBox(ray, min(), max(), kInfinity, distance, axis, sign);
 }
 
-bool IntersectRayTriangle(const Ray& ray, Vector3 a, Vector3 b, Vector3 c, float maxT, float& t, float& u,
-                          float& v) {
+bool IntersectRayTriangle(const Ray& ray, Vector3 a, Vector3 b, Vector3 c, float maxT, float& t, float& u, float& v) {
     // Parallel rays and triangles of no area give det = 0 and no hit.
     Vector3 e1 = b - a;
     Vector3 e2 = c - a;

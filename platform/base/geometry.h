@@ -69,8 +69,8 @@ struct Rect {
 
 // Moeller-Trumbore, two-sided. On a hit with t in [0, maxT] gives t and the barycentric
 // coordinates (u, v) of the point: p = a * (1 - u - v) + b * u + c * v.
-[[nodiscard]] bool IntersectRayTriangle(const Ray& ray, Vector3 a, Vector3 b, Vector3 c, float maxT, float& t,
-                                        float& u, float& v);
+[[nodiscard]] bool IntersectRayTriangle(const Ray& ray, Vector3 a, Vector3 b, Vector3 c, float maxT, float& t, float& u,
+                                        float& v);
 
 // Slab test against the box [min, max]. `t` is the entry parameter and `axis` the slab it
 // entered through (0 x, 1 y, 2 z) with `sign` -1 for the min face, +1 for the max face. A ray

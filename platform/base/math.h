@@ -99,17 +99,16 @@ struct Matrix4x4 {
     static constexpr Matrix4x4 Identity() { return {}; }
     static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
     static Matrix4x4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar);
-    static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float zNear,
-                                  float zFar);
+    static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float zNear, float zFar);
 
     [[nodiscard]] constexpr float At(int row, int col) const { return m[col * 4 + row]; }
     constexpr float& At(int row, int col) { return m[col * 4 + row]; }
     [[nodiscard]] Matrix4x4 operator*(const Matrix4x4& o) const;
-    [[nodiscard]] Vector3 MultiplyPoint(Vector3 p) const;      // full projective transform
-    [[nodiscard]] Vector3 MultiplyPoint3x4(Vector3 p) const;   // affine part only
-    [[nodiscard]] Vector3 MultiplyVector(Vector3 v) const;     // upper 3x3 only
+    [[nodiscard]] Vector3 MultiplyPoint(Vector3 p) const;     // full projective transform
+    [[nodiscard]] Vector3 MultiplyPoint3x4(Vector3 p) const;  // affine part only
+    [[nodiscard]] Vector3 MultiplyVector(Vector3 v) const;    // upper 3x3 only
     [[nodiscard]] Vector4 Multiply(Vector4 v) const;
-    [[nodiscard]] Matrix4x4 Inverse() const;                   // general inverse
+    [[nodiscard]] Matrix4x4 Inverse() const;  // general inverse
 };
 
 // Colour with components red, green, blue, alpha in 0..1.

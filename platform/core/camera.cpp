@@ -33,8 +33,7 @@ Camera* Camera::main() {
     Engine& current = Engine::Current();
     for (Camera* cam : Registry()) {
         GameObject& object = cam->gameObject();
-        if (&object.engine() == &current && object.CompareTag("MainCamera") && cam->isActiveAndEnabled())
-            return cam;
+        if (&object.engine() == &current && object.CompareTag("MainCamera") && cam->isActiveAndEnabled()) return cam;
     }
     return nullptr;
 }

@@ -12,9 +12,9 @@
 //   the camera's forward axis; viewport points are the same in 0..1.
 #pragma once
 
-#include "platform/core/engine.h"
 #include "platform/base/geometry.h"
 #include "platform/base/math.h"
+#include "platform/core/engine.h"
 
 namespace squish {
 
@@ -32,7 +32,7 @@ public:
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
-    float depth = 0.0f;   // draw order among cameras: lower first
+    float depth = 0.0f;    // draw order among cameras: lower first
     int cullingMask = ~0;  // layers drawn: (1 << layer) & cullingMask
 
     // The first enabled camera, in creation order, on an object active in the hierarchy and

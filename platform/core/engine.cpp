@@ -110,9 +110,7 @@ Vector3 Transform::TransformDirection(Vector3 d) const { return rotation().Rotat
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
-void Transform::SetPosition(Vector3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
@@ -120,9 +118,7 @@ void Transform::SetRotation(Quaternion world) {
     localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale;
-}
+Vector3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale; }
 
 // =============================================================================================
 // Component
@@ -447,8 +443,7 @@ void Engine::DestroyMarked() {
 
 void Engine::StartRoutine(Component& owner, Routine routine) {
     if (!owner.owner_->activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '" + owner.owner_->name +
-                   "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '" + owner.owner_->name + "' is inactive!");
         return;
     }
     auto slot = std::make_unique<RoutineSlot>();
@@ -491,8 +486,7 @@ bool Engine::Ready(const RoutineSlot& slot, bool endOfFrame) const {
         case Routine::WaitKind::EndOfFrame: return endOfFrame && frame >= p.waitFrame;
         case Routine::WaitKind::NextFrame: return !endOfFrame && frame > p.waitFrame;
         case Routine::WaitKind::Seconds: return !endOfFrame && frame > p.waitFrame && time.time >= p.resumeAt;
-        case Routine::WaitKind::Async:
-            return !endOfFrame && frame > p.waitFrame && (!p.async || p.async->isDone());
+        case Routine::WaitKind::Async: return !endOfFrame && frame > p.waitFrame && (!p.async || p.async->isDone());
         case Routine::WaitKind::None: return false;
     }
     return false;
@@ -513,7 +507,8 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 }
 
 void Engine::AddInvoke(Component& owner, std::string_view operation, float delay, float repeatRate) {
-    invokes_.push_back(InvokeSlot{Ref<Component>(&owner), std::string(operation), time.time + delay, repeatRate, false});
+    invokes_.push_back(
+        InvokeSlot{Ref<Component>(&owner), std::string(operation), time.time + delay, repeatRate, false});
 }
 
 void Engine::CancelInvokes(const Component& owner, std::string_view operation) {
@@ -523,8 +518,7 @@ void Engine::CancelInvokes(const Component& owner, std::string_view operation) {
 
 bool Engine::HasInvoke(const Component& owner, std::string_view operation) const {
     for (const auto& slot : invokes_)
-        if (!slot.cancelled && slot.owner == &owner && (operation.empty() || slot.operation == operation))
-            return true;
+        if (!slot.cancelled && slot.owner == &owner && (operation.empty() || slot.operation == operation)) return true;
     return false;
 }
 

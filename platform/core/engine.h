@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/base/coroutine.h"
-#include "platform/core/input.h"
 #include "platform/base/log.h"
 #include "platform/base/math.h"
 #include "platform/base/random.h"
+#include "platform/core/input.h"
 #include "platform/core/storage.h"
 
 namespace squish {
@@ -187,8 +187,10 @@ struct Operation {
 //       static constexpr Operation kOps[] = {SQUISH_OP(Paused_Menu, Resume)};
 //       return kOps;
 //   }
-#define SQUISH_OP(Type, Name) \
-    ::squish::Operation { #Name, [](::squish::Component& c) { static_cast<Type&>(c).Name(); } }
+#define SQUISH_OP(Type, Name)                                                \
+    ::squish::Operation {                                                    \
+#Name, [](::squish::Component & c) { static_cast<Type&>(c).Name(); } \
+    }
 
 struct Collision;
 
@@ -248,7 +250,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool enabledCalled_ = false;    // OnEnable ran and OnDisable has not
     bool creationPending_ = false;  // waiting for the end of a CreationBatch
     bool destroyMarked_ = false;
 };
@@ -344,8 +346,8 @@ struct Time {
 };
 
 struct Screen {
-    int width = 1280;   // px
-    int height = 720;   // px
+    int width = 1280;  // px
+    int height = 720;  // px
     float dpi = 96.0f;
     int sleepTimeout = -2;  // -1 never sleep, -2 system setting
 };
@@ -426,8 +428,7 @@ public:
     // A new copy of `prefab` under `parent`; its creation steps have run when this returns (if it
     // is active). The second form places the copy's root first (local to `parent`).
     GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-    GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
-                            Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
     // Marks for removal at the end of the frame, with its children and components.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
@@ -455,8 +456,7 @@ public:
         out.clear();
         for (Component* c : order_)
             if (auto* t = dynamic_cast<T*>(c))
-                if (!c->destroyMarked_ && (includeInactive || c->gameObject().activeInHierarchy()))
-                    out.push_back(t);
+                if (!c->destroyMarked_ && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(t);
     }
 
     // ---- scenes

@@ -255,9 +255,7 @@ bool PreferenceStore::Save() {
     return true;
 }
 
-std::string PreferenceStore::path() const {
-    return folder_.empty() ? std::string() : JoinPath(folder_, kFileName);
-}
+std::string PreferenceStore::path() const { return folder_.empty() ? std::string() : JoinPath(folder_, kFileName); }
 
 std::string PreferenceStore::Serialize() const {
     Json root = Json::object();

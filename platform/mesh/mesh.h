@@ -15,9 +15,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/geometry.h"
 #include "platform/base/math.h"
+#include "platform/core/engine.h"
 #include "platform/mesh/mesh_shading.h"
 
 namespace squish {
@@ -95,16 +95,19 @@ public:
     template <class Write>
     void WriteVerticesAndRecalculate(Write&& write, const VertexWrite& what) {
         using W = std::remove_reference_t<Write>;
-        WriteVerticesAndRecalculate(
-            kernels::VertexWriter{[](void* context, int begin, int end, Vector3* out) { (*static_cast<W*>(context))(begin, end, out); },
-                                  const_cast<void*>(static_cast<const void*>(&write))},
-            what);
+        WriteVerticesAndRecalculate(kernels::VertexWriter{[](void* context, int begin, int end, Vector3* out) {
+                                                              (*static_cast<W*>(context))(begin, end, out);
+                                                          },
+                                                          const_cast<void*>(static_cast<const void*>(&write))},
+                                    what);
     }
 
     // How much of the last recomputation's table the vector loops cover.
     [[nodiscard]] MeshShading::Coverage shadingCoverage() const { return shading_.coverage(); }
     // The arrays the shading reads and writes, by reference.
-    [[nodiscard]] MeshArrays shadingArrays() { return {vertices, uv, triangles, normals, tangents, topologyVersion_, name}; }
+    [[nodiscard]] MeshArrays shadingArrays() {
+        return {vertices, uv, triangles, normals, tangents, topologyVersion_, name};
+    }
 
     // A deep copy (scratch not included), with the same name and a fresh version.
     [[nodiscard]] std::shared_ptr<Mesh> Clone() const;

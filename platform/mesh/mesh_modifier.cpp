@@ -24,7 +24,8 @@ bool ModifyObject::Setup() {
     if (!own) {
         // Once per object, not once per frame.
         if (!reportedMissing_)
-            Log::Error("ModifyObject: \"" + gameObject().name + "\" has no mesh to modify (add a MeshFilter with a mesh)");
+            Log::Error("ModifyObject: \"" + gameObject().name +
+                       "\" has no mesh to modify (add a MeshFilter with a mesh)");
         reportedMissing_ = true;
         mesh.reset();
         return false;

@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/geometry.h"
 #include "platform/base/math.h"
+#include "platform/core/engine.h"
 #include "platform/mesh/mesh.h"
 
 namespace squish {
@@ -72,10 +72,10 @@ public:
     bool recalcTangents = false;
 
     // Set up by the host (read by modifiers):
-    std::shared_ptr<Mesh> mesh;      // the object's own mesh instance
-    std::vector<Vector3> verts;      // source vertices: the rest shape at set-up (mesh-local)
-    std::vector<Vector3> sverts;     // destination, same length
-    Bounds bbox;                     // of the rest shape: bbox.min(), bbox.max(), bbox.size()
+    std::shared_ptr<Mesh> mesh;   // the object's own mesh instance
+    std::vector<Vector3> verts;   // source vertices: the rest shape at set-up (mesh-local)
+    std::vector<Vector3> sverts;  // destination, same length
+    Bounds bbox;                  // of the rest shape: bbox.min(), bbox.max(), bbox.size()
 
     // Takes the object's mesh and rest shape now (it also happens by itself on the first frame,
     // and again when the MeshFilter's mesh was replaced by another).

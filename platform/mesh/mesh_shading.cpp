@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 #include <string>
+#include <utility>
 
-#include "platform/mesh/kernels/shading_kernels.h"
 #include "platform/base/log.h"
+#include "platform/mesh/kernels/shading_kernels.h"
 
 namespace squish {
 
@@ -95,7 +95,8 @@ void MeshShading::Build(const MeshArrays& mesh) {
         for (int f = 0; f < faces; ++f)
             if (valid[static_cast<size_t>(f)])
                 for (int k = 0; k < 3; ++k)
-                    listed[static_cast<size_t>(fill[static_cast<size_t>(t[f * 3 + k])]++)] = slotOf[static_cast<size_t>(f)];
+                    listed[static_cast<size_t>(fill[static_cast<size_t>(t[f * 3 + k])]++)] =
+                        slotOf[static_cast<size_t>(f)];
     }
     const auto degree = [&](int v) { return start[static_cast<size_t>(v) + 1] - start[static_cast<size_t>(v)]; };
     const auto slotsOf = [&](int v) { return listed.data() + start[static_cast<size_t>(v)]; };
@@ -156,12 +157,19 @@ void MeshShading::Schedule(const std::vector<std::pair<bool, int>>& made) {
     const int runCount = static_cast<int>(vertexRuns_.size());
     int partStartSlot = 0;
     const auto close = [&](int madeEnd, bool force) {
-        while (part.vertexRunsEnd < runCount && runNeed(vertexRuns_[static_cast<size_t>(part.vertexRunsEnd)]) <= madeEnd)
+        while (part.vertexRunsEnd < runCount &&
+               runNeed(vertexRuns_[static_cast<size_t>(part.vertexRunsEnd)]) <= madeEnd)
             ++part.vertexRunsEnd;
         if (part.vertexRunsEnd == part.vertexRuns && !(force && madeEnd > partStartSlot)) return;
         parts_.push_back(part);
-        part = {part.faceRunsEnd, part.faceRunsEnd, part.looseFacesEnd, part.looseFacesEnd,
-                part.vertexRunsEnd, part.vertexRunsEnd, 0, 0};
+        part = {part.faceRunsEnd,
+                part.faceRunsEnd,
+                part.looseFacesEnd,
+                part.looseFacesEnd,
+                part.vertexRunsEnd,
+                part.vertexRunsEnd,
+                0,
+                0};
         partStartSlot = madeEnd;
     };
     close(0, false);
@@ -200,14 +208,16 @@ void MeshShading::Schedule(const std::vector<std::pair<bool, int>>& made) {
     std::vector<std::vector<int>> stepsOfPart(parts_.size());
     const int looseCount = static_cast<int>(looseVertices_.size() / 3);
     for (int l = 0; l < looseCount; ++l) {
-        const int first = looseVertices_[static_cast<size_t>(l) * 3 + 1], degree = looseVertices_[static_cast<size_t>(l) * 3 + 2];
+        const int first = looseVertices_[static_cast<size_t>(l) * 3 + 1],
+                  degree = looseVertices_[static_cast<size_t>(l) * 3 + 2];
         int begin = first, waitFor = 0, flags = kernels::kFirstStep;
         int oldest = std::numeric_limits<int>::max();  // the step's lowest slot
         for (int j = first; j < first + degree; ++j) {
             const int slot = looseSlots_[static_cast<size_t>(j)];
             const int madeIn = partOfSlot[static_cast<size_t>(slot)];
             if (madeIn > waitFor && j > begin && partEnd[static_cast<size_t>(madeIn)] - oldest > kStepReach) {
-                stepsOfPart[static_cast<size_t>(waitFor)].insert(stepsOfPart[static_cast<size_t>(waitFor)].end(), {l, begin, j, flags});
+                stepsOfPart[static_cast<size_t>(waitFor)].insert(stepsOfPart[static_cast<size_t>(waitFor)].end(),
+                                                                 {l, begin, j, flags});
                 begin = j;
                 oldest = slot;
                 flags = 0;
@@ -216,7 +226,7 @@ void MeshShading::Schedule(const std::vector<std::pair<bool, int>>& made) {
             waitFor = std::max(waitFor, madeIn);
         }
         stepsOfPart[static_cast<size_t>(waitFor)].insert(stepsOfPart[static_cast<size_t>(waitFor)].end(),
-                                                          {l, begin, first + degree, flags | kernels::kLastStep});
+                                                         {l, begin, first + degree, flags | kernels::kLastStep});
     }
     looseSteps_.clear();
     for (size_t p = 0; p < parts_.size(); ++p) {
@@ -227,7 +237,8 @@ void MeshShading::Schedule(const std::vector<std::pair<bool, int>>& made) {
     looseSums_.assign(static_cast<size_t>(looseCount) * 9, 0.0f);
 }
 
-void MeshShading::PlainWalk(const MeshArrays& mesh, bool wantNormals, bool wantTangents, std::vector<Vector3> (&sums)[3]) {
+void MeshShading::PlainWalk(const MeshArrays& mesh, bool wantNormals, bool wantTangents,
+                            std::vector<Vector3> (&sums)[3]) {
     const std::vector<Vector3>& v = mesh.vertices;
     const std::vector<Vector2>& w = mesh.uv;
     const std::vector<int>& t = mesh.triangles;
@@ -239,9 +250,9 @@ void MeshShading::PlainWalk(const MeshArrays& mesh, bool wantNormals, bool wantT
         const int a = t[k], b = t[k + 1], c = t[k + 2];
         if (a < 0 || a >= count || b < 0 || b >= count || c < 0 || c >= count) continue;
         const Vector2 none{};
-        const kernels::TriangleTerms terms = kernels::TermsOf(v[a], v[b], v[c], wantTangents ? w[a] : none,
-                                                              wantTangents ? w[b] : none, wantTangents ? w[c] : none,
-                                                              wantTangents);
+        const kernels::TriangleTerms terms =
+            kernels::TermsOf(v[a], v[b], v[c], wantTangents ? w[a] : none, wantTangents ? w[b] : none,
+                             wantTangents ? w[c] : none, wantTangents);
         if (wantNormals)
             for (int i : {a, b, c}) sums[0][i] = sums[0][i] + terms.normal;
         if (wantTangents && terms.uvExtent)

@@ -25,9 +25,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/base/simd/cache_line_vector.h"
 #include "platform/mesh/kernels/shading_kernels.h"
-#include "platform/base/math.h"
 
 namespace squish {
 
@@ -90,8 +90,8 @@ private:
     std::vector<int> runSlots_;
     std::vector<int> looseVertices_;  // per vertex outside runs: vertex, first, degree (into looseSlots_)
     std::vector<int> looseSlots_;
-    std::vector<int> looseSteps_;       // see kernels::ShadingWork::looseSteps
-    std::vector<float> looseSums_;      // their running sums between steps, 9 floats each
+    std::vector<int> looseSteps_;   // see kernels::ShadingWork::looseSteps
+    std::vector<float> looseSums_;  // their running sums between steps, 9 floats each
     std::vector<kernels::ShadingPart> parts_;
 
     std::vector<Vector3> plainSums_[3];  // PlainWalk()'s scratch

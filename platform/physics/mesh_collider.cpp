@@ -58,8 +58,8 @@ void MeshCollider::Tree::Build(const Mesh& mesh) {
     BuildNode(0, order, centroids, mesh, 0, triCount);
 }
 
-void MeshCollider::Tree::BuildNode(int self, std::vector<int>& order, std::vector<Vector3>& centroids,
-                                   const Mesh& mesh, int begin, int end) {
+void MeshCollider::Tree::BuildNode(int self, std::vector<int>& order, std::vector<Vector3>& centroids, const Mesh& mesh,
+                                   int begin, int end) {
     const Vector3* v = mesh.vertices.data();
     Vector3 lo{kInfinity, kInfinity, kInfinity}, hi{-kInfinity, -kInfinity, -kInfinity};
     Vector3 clo = lo, chi = hi;

@@ -79,8 +79,7 @@ bool BoxCollider2D::OverlapPoint(Vector2 point) const {
     const Vector2 d = point - f.origin;
     const float lx = (d.x * f.axisY.y - f.axisY.x * d.y) / det;
     const float ly = (f.axisX.x * d.y - d.x * f.axisX.y) / det;
-    return std::fabs(lx - offset.x) <= std::fabs(size.x) * 0.5f &&
-           std::fabs(ly - offset.y) <= std::fabs(size.y) * 0.5f;
+    return std::fabs(lx - offset.x) <= std::fabs(size.x) * 0.5f && std::fabs(ly - offset.y) <= std::fabs(size.y) * 0.5f;
 }
 
 bool BoxCollider2D::OverlapArea(Vector2 min, Vector2 max) const {
@@ -129,13 +128,10 @@ bool CircleCollider2D::OverlapArea(Vector2 min, Vector2 max) const {
 // =============================================================================================
 
 void Physics2DWorld::Add(Collider2D& collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
-        colliders_.push_back(&collider);
+    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
 }
 
-void Physics2DWorld::Remove(const Component& collider) {
-    std::erase(colliders_, &collider);
-}
+void Physics2DWorld::Remove(const Component& collider) { std::erase(colliders_, &collider); }
 
 Collider2D* Physics2D::OverlapPoint(Engine& engine, Vector2 point, int layerMask) {
     return Query(engine, layerMask, [&](const Collider2D& c) { return c.OverlapPoint(point); });

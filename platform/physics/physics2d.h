@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/math.h"
+#include "platform/core/engine.h"
 
 namespace squish {
 

@@ -24,9 +24,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/geometry.h"
 #include "platform/base/math.h"
+#include "platform/core/engine.h"
 #include "platform/mesh/mesh.h"
 
 namespace squish {
@@ -34,11 +34,11 @@ namespace squish {
 class Collider;
 
 struct RaycastHit {
-    Vector3 point;        // world
-    Vector3 normal;       // world, unit, facing the ray's origin side
+    Vector3 point;          // world
+    Vector3 normal;         // world, unit, facing the ray's origin side
     float distance = 0.0f;  // from the ray's origin, world units
     Collider* collider = nullptr;
-    Vector2 textureCoord;  // mesh colliders: uv interpolated at the hit; (0, 0) for other shapes
+    Vector2 textureCoord;            // mesh colliders: uv interpolated at the hit; (0, 0) for other shapes
     Transform* transform = nullptr;  // the collider's transform
     int triangleIndex = -1;          // mesh colliders: index of the triangle hit
 };
@@ -52,8 +52,8 @@ struct ContactPoint {
 
 // What one object's components receive in OnCollisionEnter.
 struct Collision {
-    GameObject* other = nullptr;  // the other object
-    Collider* collider = nullptr;  // the other object's collider
+    GameObject* other = nullptr;         // the other object
+    Collider* collider = nullptr;        // the other object's collider
     std::vector<ContactPoint> contacts;  // at least one
     [[nodiscard]] const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<size_t>(index)); }
     [[nodiscard]] int contactCount() const { return static_cast<int>(contacts.size()); }
@@ -198,7 +198,7 @@ private:
     std::vector<Collider*> colliders_;  // registration order
     std::vector<Tracked> tracked_;      // parallel to colliders_
     std::vector<Pair> overlapping_;
-    std::vector<Begin> begins_;       // scratch of one contact step
+    std::vector<Begin> begins_;        // scratch of one contact step
     std::vector<unsigned char> live_;  // scratch: collider takes part this step
     std::vector<unsigned char> moved_;
     std::vector<ColliderShape> shapes_;

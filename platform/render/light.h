@@ -1,8 +1,8 @@
 // Lights: data the renderer reads; nothing here shades anything.
 #pragma once
 
-#include "platform/core/engine.h"
 #include "platform/base/math.h"
+#include "platform/core/engine.h"
 
 namespace squish {
 

@@ -63,8 +63,8 @@ float Material::GetFloat(std::string_view property) const {
 }
 
 bool Material::HasProperty(std::string_view property) const {
-    return property == kColor || property == kMainTex || FindIn(colors_, property) ||
-           FindIn(textures_, property) || FindIn(floats_, property);
+    return property == kColor || property == kMainTex || FindIn(colors_, property) || FindIn(textures_, property) ||
+           FindIn(floats_, property);
 }
 
 std::shared_ptr<Material> Material::Instantiate() const {

@@ -24,8 +24,8 @@ public:
     explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
 
     std::string name;
-    std::string shader = "Standard";  // which program the renderer draws with
-    Color color = Color::White();    // main colour, also the property "_Color"
+    std::string shader = "Standard";         // which program the renderer draws with
+    Color color = Color::White();            // main colour, also the property "_Color"
     std::shared_ptr<Texture2D> mainTexture;  // also the property "_MainTex"
     Vector2 mainTextureScale{1.0f, 1.0f};    // tiling of the main texture
     Vector2 mainTextureOffset{0.0f, 0.0f};

@@ -65,8 +65,7 @@ void ParticleSystem::EmitOne() {
             offset = dir * random.Range(0.0f, shapeRadius);
             break;
         }
-        case ParticleShape::Point:
-            break;
+        case ParticleShape::Point: break;
     }
     Particle p;
     if (simulationSpace == ParticleSimulationSpace::World) {

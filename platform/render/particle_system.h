@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
-#include "platform/base/math.h"
 
 namespace squish {
 
@@ -53,8 +53,8 @@ public:
     float rateOverTime = 10.0f;  // particles per second while playing
     // Shape.
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25.0f;   // degrees, cone half angle
-    float shapeRadius = 1.0f;   // world units: spawn offset radius around the origin (0 = at it)
+    float shapeAngle = 25.0f;  // degrees, cone half angle
+    float shapeRadius = 1.0f;  // world units: spawn offset radius around the origin (0 = at it)
     // Collision: each particle's step is ray cast against the 3-D colliders (layer mask below);
     // a hit kills the particle and notifies the receivers on this object.
     bool collisionEnabled = false;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/geometry.h"
+#include "platform/core/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 

@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 
 namespace squish {
 

@@ -77,7 +77,7 @@ private:
     [[nodiscard]] int Index(int x, int y) const { return y * width_ + x; }
     TextureFormat format_;
     bool mipChain_;
-    std::vector<Color32> pixels32_;  // RGBA32 / RGB24
+    std::vector<Color32> pixels32_;   // RGBA32 / RGB24
     std::vector<Color> pixelsFloat_;  // RGBAFloat
 };
 
@@ -107,12 +107,9 @@ public:
     float pixelsPerUnit = 100.0f;
 
     [[nodiscard]] static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect,
-                                                        Vector2 pivot = {0.5f, 0.5f},
-                                                        float pixelsPerUnit = 100.0f);
+                                                        Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
     // World size of the picture: rect size / pixelsPerUnit.
-    [[nodiscard]] Vector2 worldSize() const {
-        return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit};
-    }
+    [[nodiscard]] Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
 };
 
 // The front end hands screen pixels to ReadPixels through this: it reads the rectangle

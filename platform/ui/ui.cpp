@@ -92,7 +92,8 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
     const Vector2 a1{parentMin.x + p.size.x * anchorMax.x, parentMin.y + p.size.y * anchorMax.y};
     const Vector2 span = a1 - a0;
     const Vector2 size = span + sizeDelta;
-    const Vector2 pivotLocal{a0.x + span.x * pivot.x + anchoredPosition.x, a0.y + span.y * pivot.y + anchoredPosition.y};
+    const Vector2 pivotLocal{a0.x + span.x * pivot.x + anchoredPosition.x,
+                             a0.y + span.y * pivot.y + anchoredPosition.y};
     const Vector3 s = transform().localScale;
     return {{p.origin.x + p.scale.x * pivotLocal.x, p.origin.y + p.scale.y * pivotLocal.y},
             {p.scale.x * s.x, p.scale.y * s.y},
@@ -224,8 +225,8 @@ Rect Image::DrawRect() const {
     const RectTransform* rt = rectTransform();
     if (!rt) return {};
     Rect r = rt->ScreenRect();
-    if (!preserveAspect || !sprite || sprite->rect.width <= 0.0f || sprite->rect.height <= 0.0f ||
-        r.width <= 0.0f || r.height <= 0.0f)
+    if (!preserveAspect || !sprite || sprite->rect.width <= 0.0f || sprite->rect.height <= 0.0f || r.width <= 0.0f ||
+        r.height <= 0.0f)
         return r;
     const float spriteAspect = sprite->rect.width / sprite->rect.height;
     const float rectAspect = r.width / r.height;
@@ -408,7 +409,8 @@ void Scrollbar::OnPointerDown(const PointerEventData& e) {
         const Rect r = track ? track->ScreenRect() : handle;
         const float length = horizontal() ? r.width : r.height;
         if (handle.Contains(e.position) && length > 0.0f) {
-            grabOffset_ = (Axis(e.position, horizontal() ? 0 : 1) - Axis(handle.center(), horizontal() ? 0 : 1)) / length;
+            grabOffset_ =
+                (Axis(e.position, horizontal() ? 0 : 1) - Axis(handle.center(), horizontal() ? 0 : 1)) / length;
             return;
         }
     }
@@ -430,8 +432,8 @@ bool ScrollRect::Bounds(Rect& view, Rect& contentBounds) const {
     if (!v || !content) return false;
     view = v->rect();
     const Rect screen = content->ScreenRect();
-    contentBounds = FromCorners(v->ScreenToLocal({screen.x, screen.y}),
-                                v->ScreenToLocal({screen.xMax(), screen.yMax()}));
+    contentBounds =
+        FromCorners(v->ScreenToLocal({screen.x, screen.y}), v->ScreenToLocal({screen.xMax(), screen.yMax()}));
     return true;
 }
 

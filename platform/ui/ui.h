@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/geometry.h"
 #include "platform/base/math.h"
+#include "platform/core/engine.h"
 
 namespace squish {
 
@@ -92,11 +92,11 @@ public:
     // The object's RectTransform, added when it has none.
     static RectTransform& Of(GameObject& object);
 
-    Vector2 anchorMin{0.5f, 0.5f};      // fraction of the parent's rectangle
+    Vector2 anchorMin{0.5f, 0.5f};  // fraction of the parent's rectangle
     Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};          // fraction of this rectangle
+    Vector2 pivot{0.5f, 0.5f};             // fraction of this rectangle
     Vector2 anchoredPosition{0.0f, 0.0f};  // canvas units: pivot from the anchors' reference point
-    Vector2 sizeDelta{100.0f, 100.0f};  // canvas units added to the anchors' span
+    Vector2 sizeDelta{100.0f, 100.0f};     // canvas units added to the anchors' span
 
     // This rectangle in its own units, relative to its pivot (x = -pivot.x * width, ...).
     [[nodiscard]] Rect rect() const;
@@ -191,10 +191,10 @@ struct GroupState {
 
 // Pointer data handed to the handlers.
 struct PointerEventData {
-    int pointerId = -1;    // -1 the mouse, else the touch's fingerId
-    Vector2 position;      // px now
-    Vector2 delta;         // px since the last frame
-    Vector2 pressPosition; // px where it went down
+    int pointerId = -1;     // -1 the mouse, else the touch's fingerId
+    Vector2 position;       // px now
+    Vector2 delta;          // px since the last frame
+    Vector2 pressPosition;  // px where it went down
 };
 
 // Base of everything that lives on a canvas. Game components derive from it to receive the
@@ -249,9 +249,15 @@ public:
 };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {
@@ -407,7 +413,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;          // s to spring back (Elastic)
+    float elasticity = 0.1f;  // s to spring back (Elastic)
     bool inertia = true;
     float decelerationRate = 0.135f;  // fraction of the velocity left after 1 s
     Ref<Scrollbar> horizontalScrollbar;

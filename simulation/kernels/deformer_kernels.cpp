@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "simulation/kernels/kernel_entries.h"
 #include "platform/base/simd/kernel_isa.h"
+#include "simulation/kernels/kernel_entries.h"
 
 namespace squish::kernels {
 
@@ -23,12 +23,9 @@ void DeformerStep(const DeformerState& state, float springForce, float damping, 
     const float dtOverScale = dt / uniformScale;
 #if defined(SQUISH_KERNELS_X86)
     switch (ActiveIsa()) {
-        case Isa::Avx2:
-            return detail::avx2::DeformerStep(state, springForce, damp, dt, dtOverScale, meshOut);
-        case Isa::Sse2:
-            return detail::sse2::DeformerStep(state, springForce, damp, dt, dtOverScale, meshOut);
-        case Isa::Scalar:
-            break;
+        case Isa::Avx2: return detail::avx2::DeformerStep(state, springForce, damp, dt, dtOverScale, meshOut);
+        case Isa::Sse2: return detail::sse2::DeformerStep(state, springForce, damp, dt, dtOverScale, meshOut);
+        case Isa::Scalar: break;
     }
 #endif
     for (int i = 0; i < state.count; ++i) {

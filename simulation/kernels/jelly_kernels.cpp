@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "simulation/kernels/kernel_entries.h"
 #include "platform/base/simd/kernel_isa.h"
+#include "simulation/kernels/kernel_entries.h"
 #include "simulation/kernels/press_power.h"
 
 namespace squish::kernels {
@@ -69,12 +69,9 @@ void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, flo
     const float damp = 1.0f - dt * stiffness;
 #if defined(SQUISH_KERNELS_X86)
     switch (ActiveIsa()) {
-        case Isa::Avx2:
-            return detail::avx2::JellyStep(state, meshOut, bounceSpeed, damp, dt);
-        case Isa::Sse2:
-            return detail::sse2::JellyStep(state, meshOut, bounceSpeed, damp, dt);
-        case Isa::Scalar:
-            break;
+        case Isa::Avx2: return detail::avx2::JellyStep(state, meshOut, bounceSpeed, damp, dt);
+        case Isa::Sse2: return detail::sse2::JellyStep(state, meshOut, bounceSpeed, damp, dt);
+        case Isa::Scalar: break;
     }
 #endif
     StepScalar(state, meshOut, bounceSpeed, damp, dt);

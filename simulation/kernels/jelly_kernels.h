@@ -35,7 +35,9 @@ struct JellyState {
     int count = 0;
 
     // Vertices [begin, end) as a state of their own.
-    [[nodiscard]] JellyState Slice(int begin, int end) const { return {position + begin, velocity + begin, rest + begin, end - begin}; }
+    [[nodiscard]] JellyState Slice(int begin, int end) const {
+        return {position + begin, velocity + begin, rest + begin, end - begin};
+    }
 };
 
 // One step of every vertex i:

@@ -10,7 +10,6 @@
 #include "simulation/kernels/deformer_kernels.h"
 #include "simulation/kernels/jelly_kernels.h"
 
-
 // The r and r * r shortcuts of press_power.h are proven against glibc's powf only.
 #if defined(__GLIBC__)
 #define SQUISH_POWER_SHORTCUTS 1
@@ -34,13 +33,13 @@ enum class PowKind { One, R, RSquared, Library };  // aoe == 0, 1, 2, anything e
 // the scalar PressPower and in every lane.
 inline constexpr float kSquareLow = 0x1p-50f;
 inline constexpr float kSquareHigh = 0x1p60f;
-inline constexpr float kSplit = 4097.0f;        // 2^12 + 1
-inline constexpr float kNearTie = 0.9921875f;   // 1 - 2^-7: within 2^-8 ulp of a tie
+inline constexpr float kSplit = 4097.0f;       // 2^12 + 1
+inline constexpr float kNearTie = 0.9921875f;  // 1 - 2^-7: within 2^-8 ulp of a tie
 inline constexpr int kExponentBits = 0x7F800000;
 inline constexpr int kHalfUlpShift = 24 << 23;  // exponent of r * r minus 24: its half ulp
 
 struct JellyPressConstants {
-    Vector3 point;             // press point, mesh frame
+    Vector3 point;  // press point, mesh frame
     float pressure = 0.0f;
     float sum = 0.0f;
     float aoe = 0.0f;
@@ -51,7 +50,7 @@ struct JellyPressConstants {
     float followZ = 0.0f;      // 0 * follow (finite follow only: +0 or -0)
     float followBound = 0.0f;  // SqrtLessThreshold(maxFollow)
     PowKind pow = PowKind::Library;
-    bool followOn = false;     // maxFollow > 0 and follow finite
+    bool followOn = false;  // maxFollow > 0 and follow finite
 };
 
 struct DeformerPressConstants {

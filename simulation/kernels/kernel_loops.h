@@ -209,7 +209,8 @@ template <class P>
 inline void JellyPressDispatch(const JellyState& s, const JellyPressConstants& c) {
     switch (c.pow) {
         case PowKind::One:
-            return c.followOn ? JellyPressLoop<P, PowKind::One, true>(s, c) : JellyPressLoop<P, PowKind::One, false>(s, c);
+            return c.followOn ? JellyPressLoop<P, PowKind::One, true>(s, c)
+                              : JellyPressLoop<P, PowKind::One, false>(s, c);
         case PowKind::R:
             return c.followOn ? JellyPressLoop<P, PowKind::R, true>(s, c) : JellyPressLoop<P, PowKind::R, false>(s, c);
         case PowKind::RSquared:
@@ -254,15 +255,21 @@ inline void DeformerStepLoop(const DeformerState& s, float springForce, float da
     const int n = s.count;
     int i = 0;
     for (; i + P::kLanes <= n; i += P::kLanes) {
-        const P px = DeformerStepColumn<P>(s.displaced.x + i, s.velocity.x + i, s.original.x + i, vk, vdamp, vdt, vstep);
-        const P py = DeformerStepColumn<P>(s.displaced.y + i, s.velocity.y + i, s.original.y + i, vk, vdamp, vdt, vstep);
-        const P pz = DeformerStepColumn<P>(s.displaced.z + i, s.velocity.z + i, s.original.z + i, vk, vdamp, vdt, vstep);
+        const P px =
+            DeformerStepColumn<P>(s.displaced.x + i, s.velocity.x + i, s.original.x + i, vk, vdamp, vdt, vstep);
+        const P py =
+            DeformerStepColumn<P>(s.displaced.y + i, s.velocity.y + i, s.original.y + i, vk, vdamp, vdt, vstep);
+        const P pz =
+            DeformerStepColumn<P>(s.displaced.z + i, s.velocity.z + i, s.original.z + i, vk, vdamp, vdt, vstep);
         if (meshOut) P::Store3(meshOut + i, px, py, pz);
     }
     for (; i < n; ++i) {
-        const float x = DeformerStepScalar(s.displaced.x[i], s.velocity.x[i], s.original.x[i], springForce, damp, dt, dtOverScale);
-        const float y = DeformerStepScalar(s.displaced.y[i], s.velocity.y[i], s.original.y[i], springForce, damp, dt, dtOverScale);
-        const float z = DeformerStepScalar(s.displaced.z[i], s.velocity.z[i], s.original.z[i], springForce, damp, dt, dtOverScale);
+        const float x =
+            DeformerStepScalar(s.displaced.x[i], s.velocity.x[i], s.original.x[i], springForce, damp, dt, dtOverScale);
+        const float y =
+            DeformerStepScalar(s.displaced.y[i], s.velocity.y[i], s.original.y[i], springForce, damp, dt, dtOverScale);
+        const float z =
+            DeformerStepScalar(s.displaced.z[i], s.velocity.z[i], s.original.z[i], springForce, damp, dt, dtOverScale);
         if (meshOut) meshOut[i] = {x, y, z};
     }
 }
@@ -324,8 +331,8 @@ inline void RippleStepLoop(const float* src, float* dst, float* input, const flo
             const int i = row + x;
             const P in = P::Load(input + i) * inputdamp;
             P::Store(input + i, in);
-            const P s = ((P::Load(src + i - 1) + P::Load(src + i + 1)) + P::Load(src + i - cols)) +
-                        P::Load(src + i + cols);
+            const P s =
+                ((P::Load(src + i - 1) + P::Load(src + i + 1)) + P::Load(src + i - cols)) + P::Load(src + i + cols);
             P d = in + (s * speed - P::Load(dst + i));
             d = d * damping;
             if constexpr (kBlockers) d = d * P::Load(blockers + i);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "simulation/kernels/kernel_entries.h"
 #include "platform/base/simd/kernel_isa.h"
+#include "simulation/kernels/kernel_entries.h"
 
 namespace squish::kernels {
 
@@ -39,8 +39,8 @@ bool SquareNeedsLibrary(float r) {
     const float hi = split - (split - r);
     const float lo = r - hi;
     const float err = (((hi * hi - p) + hi * lo) + lo * hi) + lo * lo;
-    const float halfUlp = std::bit_cast<float>(
-        (std::bit_cast<std::int32_t>(p) & detail::kExponentBits) - detail::kHalfUlpShift);
+    const float halfUlp =
+        std::bit_cast<float>((std::bit_cast<std::int32_t>(p) & detail::kExponentBits) - detail::kHalfUlpShift);
     return std::fabs(err) >= halfUlp * detail::kNearTie;
 }
 
@@ -48,14 +48,10 @@ bool SquareNeedsLibrary(float r) {
 
 float PressPower(float r, float aoe) noexcept {
     switch (detail::PowKindFor(aoe)) {
-        case detail::PowKind::One:
-            return 1.0f;
-        case detail::PowKind::R:
-            return r == r ? r : detail::LibraryPow(r, aoe);
-        case detail::PowKind::RSquared:
-            return SquareNeedsLibrary(r) ? detail::LibraryPow(r, aoe) : r * r;
-        case detail::PowKind::Library:
-            break;
+        case detail::PowKind::One: return 1.0f;
+        case detail::PowKind::R: return r == r ? r : detail::LibraryPow(r, aoe);
+        case detail::PowKind::RSquared: return SquareNeedsLibrary(r) ? detail::LibraryPow(r, aoe) : r * r;
+        case detail::PowKind::Library: break;
     }
     return detail::LibraryPow(r, aoe);
 }

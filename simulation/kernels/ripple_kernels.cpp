@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "simulation/kernels/kernel_entries.h"
 #include "platform/base/simd/kernel_isa.h"
+#include "simulation/kernels/kernel_entries.h"
 
 namespace squish::kernels {
 
@@ -26,8 +26,8 @@ void RippleStep(std::span<const float> source, std::span<float> dest, std::span<
                 float inputdamp) noexcept {
     if (cols < 3 || rows < 3) return;  // no interior cell
     const size_t n = static_cast<size_t>(cols) * static_cast<size_t>(rows);
-    assert(source.size() == n && dest.size() == n && input.size() == n &&
-           (blockers.empty() || blockers.size() == n) && "RippleStep: every grid array holds cols * rows values");
+    assert(source.size() == n && dest.size() == n && input.size() == n && (blockers.empty() || blockers.size() == n) &&
+           "RippleStep: every grid array holds cols * rows values");
     assert(source.data() != dest.data() && "RippleStep: source and dest must be different buffers");
     (void)n;
     const float* block = blockers.empty() ? nullptr : blockers.data();
@@ -65,12 +65,9 @@ void RippleDisplace(std::span<const Vector3> verts, std::span<Vector3> sverts, s
            "RippleDisplace: give one destination and one cell per vertex");
     const size_t n = verts.size();
     switch (component) {
-        case 0:
-            return Displace<0>(verts.data(), sverts.data(), cell.data(), heights.data(), n, scale);
-        case 1:
-            return Displace<1>(verts.data(), sverts.data(), cell.data(), heights.data(), n, scale);
-        default:
-            return Displace<2>(verts.data(), sverts.data(), cell.data(), heights.data(), n, scale);
+        case 0: return Displace<0>(verts.data(), sverts.data(), cell.data(), heights.data(), n, scale);
+        case 1: return Displace<1>(verts.data(), sverts.data(), cell.data(), heights.data(), n, scale);
+        default: return Displace<2>(verts.data(), sverts.data(), cell.data(), heights.data(), n, scale);
     }
 }
 

@@ -23,9 +23,9 @@ TEST(AppOptions, NoOptionOpensTheWindowOnTheFirstScene) {
 }
 
 TEST(AppOptions, EveryOptionSetsItsField) {
-    const ParsedOptions p = Parse({"--scene", "Scene", "--data-dir=/tmp/d", "--headless", "--frames", "90",
-                                   "--screenshot", "out.PNG", "--record", "r.txt", "--seed", "18446744073709551615",
-                                   "--size", "640x360"});
+    const ParsedOptions p =
+        Parse({"--scene", "Scene", "--data-dir=/tmp/d", "--headless", "--frames", "90", "--screenshot", "out.PNG",
+               "--record", "r.txt", "--seed", "18446744073709551615", "--size", "640x360"});
     ASSERT_TRUE(p.ok()) << p.error;
     EXPECT_EQ(p.options.scene, "Scene");
     EXPECT_EQ(p.options.dataDir, "/tmp/d");

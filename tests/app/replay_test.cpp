@@ -101,8 +101,7 @@ Outcome Replay(const InputRecording& recording) {
     engine.LoadSceneNow(recording.scene);
     FrameDriver driver(engine);
     driver.StartReplay(recording);
-    while (driver.RunFrame(0.5f)) {
-    }
+    while (driver.RunFrame(0.5f)) {}
     return Capture(engine, folder.path());
 }
 

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "testkit/mesh_reference.h"
 #include "content/meshes.h"
+#include "testkit/mesh_reference.h"
 #include "tests/support/kernel_flavours.h"
 
 namespace squish {
@@ -78,7 +78,8 @@ TEST(SlimeMeshes, SphereRowsRunAsVectorsAndGiveThePlainBits) {
         ASSERT_GT(mesh->shadingCoverage().verticesInRuns, 0);
         EXPECT_EQ(std::memcmp(mesh->normals.data(), plain->normals.data(), plain->normals.size() * sizeof(Vector3)), 0)
             << kernels::IsaName(isa);
-        EXPECT_EQ(std::memcmp(mesh->tangents.data(), plain->tangents.data(), plain->tangents.size() * sizeof(Vector4)), 0)
+        EXPECT_EQ(std::memcmp(mesh->tangents.data(), plain->tangents.data(), plain->tangents.size() * sizeof(Vector4)),
+                  0)
             << kernels::IsaName(isa);
     }
 }

@@ -111,7 +111,8 @@ TEST(Sounds, SquishLoopSeamIsAsSmoothAsAnyNeighbours) {
 TEST(Sounds, ReleaseHasAFastAttackAndASmoothDecay) {
     const auto clip = MakeReleaseSound();
     const auto& s = clip->samples;
-    const auto peakAt = std::max_element(s.begin(), s.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    const auto peakAt =
+        std::max_element(s.begin(), s.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     EXPECT_LT(peakAt - s.begin(), 48 * 30) << "peak within 30 ms";
     const size_t w = 48 * 50;
     const double head = Rms(s, 0, w), tail = Rms(s, s.size() - w, s.size());

@@ -64,7 +64,8 @@ protected:
 };
 
 TEST_F(DrawListTest, ADecorationLayerInSlotZeroDrawsOverTheBodyInSlotOne) {
-    AddMesh("Slime", {0, 0, 0}, {MakeMaterial("decoration", kRenderQueueTransparent), MakeMaterial("body", kRenderQueueGeometry)});
+    AddMesh("Slime", {0, 0, 0},
+            {MakeMaterial("decoration", kRenderQueueTransparent), MakeMaterial("body", kRenderQueueGeometry)});
     EXPECT_EQ(Order(), (std::vector<std::string>{"body", "decoration"}));
     // Both layers draw the same mesh with the same matrix, so their depths meet exactly.
     ASSERT_EQ(list.meshDraws().size(), 2u);

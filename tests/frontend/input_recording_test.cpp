@@ -18,12 +18,14 @@ InputRecording Sample() {
     rec.scene = "SampleScene";
     rec.seed = 12345678901234ull;
     // Frame times and positions that have no short decimal form.
-    rec.frames.push_back({1.0f / 60.0f, {InputEvent::TouchDown(3, {640.1f, 360.3f}), InputEvent::MouseMove({0.1f, 1e-7f})}});
+    rec.frames.push_back(
+        {1.0f / 60.0f, {InputEvent::TouchDown(3, {640.1f, 360.3f}), InputEvent::MouseMove({0.1f, 1e-7f})}});
     rec.frames.push_back({1.0f / 59.0f, {}});
-    rec.frames.push_back({0.0f,
-                          {InputEvent::TouchMove(3, {641.25f, 359.0f}), InputEvent::TouchUp(3, {641.25f, 359.0f}),
-                           InputEvent::TouchCancel(4), InputEvent::MouseButton(0, true), InputEvent::MouseButton(2, false),
-                           InputEvent::KeyDown(Key::Space), InputEvent::KeyUp(Key::Escape)}});
+    rec.frames.push_back(
+        {0.0f,
+         {InputEvent::TouchMove(3, {641.25f, 359.0f}), InputEvent::TouchUp(3, {641.25f, 359.0f}),
+          InputEvent::TouchCancel(4), InputEvent::MouseButton(0, true), InputEvent::MouseButton(2, false),
+          InputEvent::KeyDown(Key::Space), InputEvent::KeyUp(Key::Escape)}});
     return rec;
 }
 
@@ -48,7 +50,8 @@ TEST(InputRecording, TextIsOneItemALineWithFrameNumbers) {
 }
 
 TEST(InputRecording, CommentsAndBlankLinesAreIgnored) {
-    const auto rec = InputRecording::Parse("# made by hand\nsquish-input 1\n\nframe 0 0.5\n# a press\n0 touch-down 1 2 3\n");
+    const auto rec =
+        InputRecording::Parse("# made by hand\nsquish-input 1\n\nframe 0 0.5\n# a press\n0 touch-down 1 2 3\n");
     ASSERT_TRUE(rec.has_value());
     ASSERT_EQ(rec->frames.size(), 1u);
     EXPECT_EQ(rec->frames[0].deltaTime, 0.5f);

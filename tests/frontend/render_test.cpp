@@ -111,8 +111,7 @@ protected:
     void Replay(InputRecording recording) {
         FrameDriver driver(*engine);
         driver.StartReplay(std::move(recording));
-        while (driver.RunFrame(kFrame)) {
-        }
+        while (driver.RunFrame(kFrame)) {}
     }
 
     std::unique_ptr<EglOffscreenHost> host_;

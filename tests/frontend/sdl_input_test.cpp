@@ -147,7 +147,8 @@ TEST(SdlInput, ButtonsMapToEngineIndexes) {
 
 TEST(SdlInput, SynthesisedEventsAreNotCountedTwice) {
     // A touch SDL also reports as the mouse, and a click SDL also reports as a touch.
-    EXPECT_EQ(MapSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5, SDL_TOUCH_MOUSEID), kRetina).count, 0);
+    EXPECT_EQ(MapSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5, SDL_TOUCH_MOUSEID), kRetina).count,
+              0);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.which = SDL_TOUCH_MOUSEID;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/render.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "tests/support/harness.h"
 
 namespace squish {

@@ -38,8 +38,8 @@ TEST(Vibration, OperationsReachThePlatformVibrator) {
     EXPECT_TRUE(Vibration::HasVibrator());
     Vibration::Vibrate();
     Vibration::Cancel();
-    EXPECT_EQ(device.calls, (std::vector<std::string>{"vibrate 250", "pattern 0 100 50 200 repeat -1", "has",
-                                                       "handheld", "cancel"}));
+    EXPECT_EQ(device.calls,
+              (std::vector<std::string>{"vibrate 250", "pattern 0 100 50 200 repeat -1", "has", "handheld", "cancel"}));
     Vibration::vibrator = nullptr;
 }
 

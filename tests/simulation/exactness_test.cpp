@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "testkit/deformer_reference.h"
-#include "testkit/jelly_reference.h"
-#include "testkit/ripple_reference.h"
 #include "platform/mesh.h"
 #include "simulation/jellyfier.h"
 #include "simulation/kernels/deformer_kernels.h"
 #include "simulation/meld_dynamic_ripple.h"
 #include "simulation/mesh_deformer.h"
+#include "testkit/deformer_reference.h"
+#include "testkit/jelly_reference.h"
+#include "testkit/ripple_reference.h"
 #include "tests/simulation/soft_body_fixture.h"
 
 namespace squish {
@@ -106,8 +106,8 @@ TEST_P(JellyExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
             if (p.maxFollow > 0.0f) passes += FollowPasses(plain, object.transform(), point, p);
             pressedVertices += jelly.jellyVertices.size();
             jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
-            plain.ApplyPressureToPoint(object.transform(), point, p.pressure, p.targetElevation, p.follow,
-                                       p.maxFollow, p.aoe, p.sum, engine->time.deltaTime);
+            plain.ApplyPressureToPoint(object.transform(), point, p.pressure, p.targetElevation, p.follow, p.maxFollow,
+                                       p.aoe, p.sum, engine->time.deltaTime);
         }
         const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
         StepFrame(dt);
@@ -199,7 +199,8 @@ TEST_P(DeformerExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
         plain.StepVertices(object.transform().localScale.x, MeshDeformer::mouseDown, engine->time.deltaTime);
         ASSERT_EQ(FirstBitDifference(deformer.vertexVelocities.ToVectors(), plain.vertexVelocities), -1)
             << "frame " << frame;
-        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices.ToVectors(), plain.displacedVertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices.ToVectors(), plain.displacedVertices), -1)
+            << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(deformer.deformingMesh->vertices, plain.displacedVertices), -1);
     }
     EXPECT_NE(FirstBitDifference(deformer.displacedVertices.ToVectors(), deformer.originalVertices.ToVectors()), -1);
@@ -268,23 +269,26 @@ TEST_P(LargeSlimeExactness, JellyAndDeformerMeshesMatchThePlainBodies) {
     const PressSet& p = kPressSets[2];
     for (int frame = 0; frame < 8; ++frame) {
         const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
-        const Vector3 onSlime = PressPoint(slime.transform(), frame, 0), onBall = PressPoint(ball.transform(), frame, 0);
+        const Vector3 onSlime = PressPoint(slime.transform(), frame, 0),
+                      onBall = PressPoint(ball.transform(), frame, 0);
         jelly.ApplyPressureToPoint(onSlime, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
-        plainJelly.ApplyPressureToPoint(slime.transform(), onSlime, p.pressure, p.targetElevation, p.follow, p.maxFollow,
-                                        p.aoe, p.sum, engine->time.deltaTime);
+        plainJelly.ApplyPressureToPoint(slime.transform(), onSlime, p.pressure, p.targetElevation, p.follow,
+                                        p.maxFollow, p.aoe, p.sum, engine->time.deltaTime);
         deformer.AddDeformingForce(onBall, 10.0f);
         plainDeformer.AddDeformingForce(ball.transform(), onBall, 10.0f, engine->time.deltaTime);
         StepFrame(dt);
         plainJelly.UpdateVertices(dt);
         plainDeformer.Update(ball.transform(), MeshDeformer::mouseDown, dt);
 
-        ASSERT_EQ(FirstBitDifference(jelly.currentMeshVertices, plainJelly.currentMeshVertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(jelly.currentMeshVertices, plainJelly.currentMeshVertices), -1)
+            << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(jelly.mesh->vertices, plainSlime.vertices), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(jelly.mesh->normals, plainSlime.normals), -1) << "frame " << frame;
         ASSERT_TRUE(SameBits(jelly.mesh->tangents, plainSlime.tangents)) << "frame " << frame;
         ASSERT_EQ(jelly.mesh->bounds.center, plainSlime.bounds.center);
         ASSERT_EQ(jelly.mesh->bounds.extents, plainSlime.bounds.extents);
-        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices.ToVectors(), plainDeformer.displacedVertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(deformer.displacedVertices.ToVectors(), plainDeformer.displacedVertices), -1)
+            << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(deformer.deformingMesh->vertices, plainBall.vertices), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(deformer.deformingMesh->normals, plainBall.normals), -1) << "frame " << frame;
     }

@@ -215,7 +215,8 @@ TEST_F(JellyfierTest, VertexViewOperationsMatchTheStepAndThePress) {
         for (JellyVertex v : plain.jellyVertices) {
             v.UpdateVelocity(plain.bounceSpeed);
             v.Settle(plain.stiffness);
-            v.currentVertexPosition = static_cast<Vector3>(v.currentVertexPosition) + static_cast<Vector3>(v.currentVelocity) * dt;
+            v.currentVertexPosition =
+                static_cast<Vector3>(v.currentVertexPosition) + static_cast<Vector3>(v.currentVelocity) * dt;
         }
         ASSERT_EQ(FirstBitDifference(Velocities(fast), Velocities(plain)), -1) << frame;
         ASSERT_EQ(FirstBitDifference(Positions(fast), Positions(plain)), -1) << frame;

@@ -158,7 +158,8 @@ TEST_F(RippleTest, WavesStayOutOfABlackRegionOfTheObstructionMap) {
         Step(120);
         float inside = 0.0f;
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 12; ++x) inside = std::fmax(inside, std::fabs(ripple.buffer2[static_cast<size_t>(y * 32 + x)]));
+            for (int x = 0; x < 12; ++x)
+                inside = std::fmax(inside, std::fabs(ripple.buffer2[static_cast<size_t>(y * 32 + x)]));
         if (obstructed)
             EXPECT_EQ(inside, 0.0f);
         else
@@ -206,7 +207,8 @@ TEST_P(FlatMesh, IsDisplacedAlongItsFlatAxis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, FlatMesh,
-                         ::testing::Values(FlatCase{"FlatAlongX", 0}, FlatCase{"FlatAlongY", 1}, FlatCase{"FlatAlongZ", 2}),
+                         ::testing::Values(FlatCase{"FlatAlongX", 0}, FlatCase{"FlatAlongY", 1},
+                                           FlatCase{"FlatAlongZ", 2}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct DropCase {

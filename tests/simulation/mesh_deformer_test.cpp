@@ -62,15 +62,18 @@ TEST_F(MeshDeformerTest, NearestDeformerAlongTheRayIsPressedTwiceTheOneBehindOnc
         nearTwin.AddDeformingForce(PressPoint(hits[0]), input->force);
         farTwin.AddDeformingForce(PressPoint(hits[1]), input->force);
         Step();
-        ASSERT_EQ(FirstBitDifference(near.displacedVertices.ToVectors(), nearTwin.displacedVertices.ToVectors()), -1) << frame;
-        ASSERT_EQ(FirstBitDifference(far.displacedVertices.ToVectors(), farTwin.displacedVertices.ToVectors()), -1) << frame;
+        ASSERT_EQ(FirstBitDifference(near.displacedVertices.ToVectors(), nearTwin.displacedVertices.ToVectors()), -1)
+            << frame;
+        ASSERT_EQ(FirstBitDifference(far.displacedVertices.ToVectors(), farTwin.displacedVertices.ToVectors()), -1)
+            << frame;
     }
     EXPECT_GT(Speed(near), 0.0f);
     EXPECT_EQ(Speed(beyond), 0.0f) << "beyond 100 units and behind the first hit: not pressed";
 }
 
 TEST_F(MeshDeformerTest, ButtonSwitchesEveryDeformerToItsDampingDown) {
-    std::vector<MeshDeformer*> deformers = {&MakeDeformer("A", {-1.0f, 0.0f, 0.0f}), &MakeDeformer("B", {1.0f, 0.0f, 0.0f})};
+    std::vector<MeshDeformer*> deformers = {&MakeDeformer("A", {-1.0f, 0.0f, 0.0f}),
+                                            &MakeDeformer("B", {1.0f, 0.0f, 0.0f})};
     for (MeshDeformer* d : deformers) {
         d->springForce = 0.0f;  // velocities then change by the damping factor alone
         d->dampingDown = 40.0f;
@@ -83,7 +86,8 @@ TEST_F(MeshDeformerTest, ButtonSwitchesEveryDeformerToItsDampingDown) {
         float damping;
     };
     for (const Phase& phase : {Phase{"button held", true, 40.0f}, Phase{"button up", false, 1.0f}}) {
-        for (MeshDeformer* d : deformers) d->AddDeformingForce(d->transform().position() + Vector3{0.1f, 0.2f, -0.6f}, 10.0f);
+        for (MeshDeformer* d : deformers)
+            d->AddDeformingForce(d->transform().position() + Vector3{0.1f, 0.2f, -0.6f}, 10.0f);
         if (phase.held)
             MouseDown(kOffX, kOffY);  // held on empty space: nothing is pressed by the input
         else
@@ -131,13 +135,15 @@ TEST_F(MeshDeformerTest, XScaleDoublesPressDistancesAndHalvesTheMotion) {
     const float dt = engine->time.deltaTime;
     for (size_t i = 0; i < wide.displacedVertices.size(); i += 23) {
         const float d = (static_cast<Vector3>(wide.displacedVertices[i]) - local).Magnitude();
-        EXPECT_NEAR(static_cast<Vector3>(wide.vertexVelocities[i]).Magnitude(), dt * 10.0f / (4.0f * d * d + 1.0f), 1e-6f);
+        EXPECT_NEAR(static_cast<Vector3>(wide.vertexVelocities[i]).Magnitude(), dt * 10.0f / (4.0f * d * d + 1.0f),
+                    1e-6f);
         EXPECT_NEAR(static_cast<Vector3>(plain.vertexVelocities[i]).Magnitude(), dt * 10.0f / (d * d + 1.0f), 1e-6f);
     }
     // The same velocity moves the wide one half as far.
     for (MeshDeformer* d : {&wide, &plain})
         for (size_t i = 0; i < d->vertexVelocities.size(); ++i) d->vertexVelocities[i] = Vector3{0.6f, -0.3f, 0.9f};
-    const std::vector<Vector3> wideBefore = wide.displacedVertices.ToVectors(), plainBefore = plain.displacedVertices.ToVectors();
+    const std::vector<Vector3> wideBefore = wide.displacedVertices.ToVectors(),
+                               plainBefore = plain.displacedVertices.ToVectors();
     Step();
     for (size_t i = 0; i < wideBefore.size(); i += 23) {
         const Vector3 w = static_cast<Vector3>(wide.displacedVertices[i]) - wideBefore[i],
@@ -188,7 +194,8 @@ TEST_F(MeshDeformerTest, MultiTouchPressesOnlyTheMaskedLayersAndLeavesTheDamping
     TouchDown(2, kOffX, kOffY);
     twin.AddDeformingForce(PressPoint(hit), input->force);
     Step();
-    EXPECT_EQ(FirstBitDifference(masked.displacedVertices.ToVectors(), twin.displacedVertices.ToVectors()), -1) << "one press, by touch 1";
+    EXPECT_EQ(FirstBitDifference(masked.displacedVertices.ToVectors(), twin.displacedVertices.ToVectors()), -1)
+        << "one press, by touch 1";
     EXPECT_EQ(Speed(other), 0.0f) << "its layer is not in the mask";
     EXPECT_FALSE(MeshDeformer::mouseDown) << "multi-touch does not switch the damping";
     input->OnButtonClick();

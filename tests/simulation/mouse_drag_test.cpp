@@ -24,9 +24,8 @@ TEST_F(MouseDragTest, FlagFollowsTheSidewaysMovementWhileDragging) {
         bool moving;
     };
     const Move moves[] = {
-        {"to the right", 20.0f, 0.0f, true},  {"held still", 0.0f, 0.0f, false},
-        {"to the left", -5.0f, 3.0f, true},   {"straight up", 0.0f, 15.0f, false},
-        {"by a pixel", 1.0f, 0.0f, true},
+        {"to the right", 20.0f, 0.0f, true}, {"held still", 0.0f, 0.0f, false}, {"to the left", -5.0f, 3.0f, true},
+        {"straight up", 0.0f, 15.0f, false}, {"by a pixel", 1.0f, 0.0f, true},
     };
     Step();
     float x = kCenterX, y = kCenterY;

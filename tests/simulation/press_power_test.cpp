@@ -30,7 +30,8 @@ std::vector<float> Distances() {
         for (std::uint32_t m = 4097; m <= 5791; m += 2)  // 13-bit odd significands: r * r is a tie
             r.push_back(std::ldexp(static_cast<float>(m), e - 12));
     for (float edge : {0x1p-50f, 0x1p60f, 0x1p64f, 0x1p-63f})
-        for (int k = -40; k <= 40; ++k) r.push_back(Bits(std::bit_cast<std::uint32_t>(edge) + static_cast<std::uint32_t>(k)));
+        for (int k = -40; k <= 40; ++k)
+            r.push_back(Bits(std::bit_cast<std::uint32_t>(edge) + static_cast<std::uint32_t>(k)));
     for (float special : {0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
                           std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()})
         r.push_back(special);

@@ -106,7 +106,11 @@ TEST_F(RaycasterTest, SquishSoundFollowsTheFingersAndReleasePlaysOnLastLift) {
         {"a finger on empty space from idle", [&] { TouchDown(1, kOffX, kOffY); }, {false, false, false}},
         {"it lifts", [&] { TouchUp(1, kOffX, kOffY); }, {false, false, false}},
         {"the lift is over", [] {}, {false, false, false}},
-        {"two fingers on the slime", [&] { TouchDown(1, kOnX - 10, kOnY); TouchDown(2, kOnX + 10, kOnY); },
+        {"two fingers on the slime",
+         [&] {
+             TouchDown(1, kOnX - 10, kOnY);
+             TouchDown(2, kOnX + 10, kOnY);
+         },
          {true, false, false}},
         {"they stay", [] {}, {true, false, true}},
         {"the second lifts", [&] { TouchUp(2, kOnX + 10, kOnY); }, {true, false, true}},

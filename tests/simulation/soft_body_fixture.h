@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "content/meshes.h"
+#include "platform/base/simd/kernel_isa.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "shell/slime_game_controller.h"
-#include "platform/base/simd/kernel_isa.h"
-#include "tests/support/kernel_flavours.h"
 #include "simulation/mesh_deformer.h"
 #include "slimes/create_slimes.h"
 #include "tests/support/harness.h"
+#include "tests/support/kernel_flavours.h"
 
 namespace squish::test {
 

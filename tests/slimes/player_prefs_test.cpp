@@ -21,11 +21,7 @@ TEST_F(PlayerPrefsTest, ListsHaveExactlyTheseTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {{}, "AQ=="},
-        {{0}, "AQAAAAA="},
-        {{0, 3}, "AQAAAAADAAAA"},
-        {{-1}, "Af////8="},
-        {{300}, "ASwBAAA="},
+        {{}, "AQ=="}, {{0}, "AQAAAAA="}, {{0, 3}, "AQAAAAADAAAA"}, {{-1}, "Af////8="}, {{300}, "ASwBAAA="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,11 +72,11 @@ TEST_F(PlayerPrefsTest, DamagedListsLogOneLineAndReadEmpty) {
         {"", corrupt},                                       // 0 bytes
         {"AQ", corrupt},                                     // missing padding
         {"AQ=", corrupt},
-        {"AQ==AQ==", corrupt},                               // padding before the end
+        {"AQ==AQ==", corrupt},  // padding before the end
         {"A=AA", corrupt},
-        {"AQ*A", corrupt},                                   // outside the alphabet
-        {"AQ==\n", corrupt},                                 // no line breaks
-        {"AR==", corrupt},                                   // padding bits not zero
+        {"AQ*A", corrupt},    // outside the alphabet
+        {"AQ==\n", corrupt},  // no line breaks
+        {"AR==", corrupt},    // padding bits not zero
         {"AQAAAAB=", corrupt},
     };
     for (const Case& c : cases) {

@@ -112,14 +112,12 @@ TEST_F(SaveSlimeDataTest, ReadingAcceptsTheFormsOtherWritersUse) {
          R"({"Id":1,"UserCreatedSlimes":[{"Id":7,"slimeName":"G","slimeType":11,"slimeTexture":20,"extra":{"a":[1]}}],)"
          R"("SelectedSlime":{"Id":null,"slimeName":"Default Slime"},"version":2})",
          Container({glitter}, Record("Default Slime"))},
-        {"missing members",
-         R"({"UserCreatedSlimes":[{},{"slimeName":"G","slimeType":11,"slimeTexture":20}]})",
+        {"missing members", R"({"UserCreatedSlimes":[{},{"slimeName":"G","slimeType":11,"slimeTexture":20}]})",
          Container({Record("Default Slime"), glitter}, Record("Default Slime"))},
         {"null members", R"({"UserCreatedSlimes":null,"SelectedSlime":{"slimeName":null,"price":null}})",
          Container({}, Record("Default Slime"))},
         {"white space and \\u escapes",
-         " {\n \"SelectedSlime\" : {\"slimeName\":\"\\u0047\",\"slimeType\":11,\"slimeTexture\":20," + tail +
-             " }\r\n",
+         " {\n \"SelectedSlime\" : {\"slimeName\":\"\\u0047\",\"slimeType\":11,\"slimeTexture\":20," + tail + " }\r\n",
          Container({}, glitter)},
     };
     for (const Case& c : cases) {
@@ -215,12 +213,17 @@ TEST_F(SaveSlimeDataTest, TextEscapingRoundTrips) {
 }
 
 TEST_F(SaveSlimeDataTest, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
-    const std::string name = "ok\xFF" "bad\xC3" "cut\xED\xA0\x80";  // stray, truncated, surrogate
+    const std::string name =
+        "ok\xFF"
+        "bad\xC3"
+        "cut\xED\xA0\x80";  // stray, truncated, surrogate
     ASSERT_TRUE(SaveSlimeData::SaveSlimes(Container({}, Record(name))));
     const auto back = SaveSlimeData::LoadSlimes();
     ASSERT_TRUE(back.loaded());
     EXPECT_EQ(back.slimes.SelectedSlime->slimeName,
-              "ok\xEF\xBF\xBD" "bad\xEF\xBF\xBD" "cut\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+              "ok\xEF\xBF\xBD"
+              "bad\xEF\xBF\xBD"
+              "cut\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(SaveSlimeDataTest, ASelectionSharedWithTheListIsWrittenTwiceAndReadAsTwoRecords) {

@@ -22,8 +22,7 @@ Isa& Active() noexcept {
 
 bool Supported(Isa isa) noexcept {
     switch (isa) {
-        case Isa::Scalar:
-            return true;
+        case Isa::Scalar: return true;
         case Isa::Sse2:
 #if defined(SQUISH_KERNELS_X86)
             return true;
@@ -57,12 +56,9 @@ Isa SetActiveIsa(Isa isa) noexcept {
 
 std::string_view IsaName(Isa isa) noexcept {
     switch (isa) {
-        case Isa::Scalar:
-            return "scalar";
-        case Isa::Sse2:
-            return "sse2";
-        case Isa::Avx2:
-            return "avx2";
+        case Isa::Scalar: return "scalar";
+        case Isa::Sse2: return "sse2";
+        case Isa::Avx2: return "avx2";
     }
     return "?";
 }

@@ -83,8 +83,8 @@ struct F4 {
     }
     // x, y, z lanes  ->  a = x0 y0 z0 x1 | b = y1 z1 x2 y2 | c = z2 x3 y3 z3.
     static void Interleave(__m128 x, __m128 y, __m128 z, __m128& a, __m128& b, __m128& c) {
-        const __m128 xy01 = _mm_unpacklo_ps(x, y);                           // x0 y0 x1 y1
-        const __m128 xy23 = _mm_unpackhi_ps(x, y);                           // x2 y2 x3 y3
+        const __m128 xy01 = _mm_unpacklo_ps(x, y);                          // x0 y0 x1 y1
+        const __m128 xy23 = _mm_unpackhi_ps(x, y);                          // x2 y2 x3 y3
         const __m128 z0x1 = _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0));  // z0 z0 x1 x1
         const __m128 y1z1 = _mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1));  // y1 y1 z1 z1
         const __m128 z2x3 = _mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2));  // z2 z2 x3 x3
@@ -115,7 +115,9 @@ inline F4 BitAnd(F4 a, F4 b) { return {_mm_and_ps(a.v, b.v)}; }
 inline F4 BitOr(F4 a, F4 b) { return {_mm_or_ps(a.v, b.v)}; }
 inline F4 BitNot(F4 a) { return {_mm_xor_ps(a.v, _mm_castsi128_ps(_mm_set1_epi32(-1)))}; }
 // The bit pattern minus `k`, as a 32-bit integer.
-inline F4 SubFromBits(F4 a, int k) { return {_mm_castsi128_ps(_mm_sub_epi32(_mm_castps_si128(a.v), _mm_set1_epi32(k)))}; }
+inline F4 SubFromBits(F4 a, int k) {
+    return {_mm_castsi128_ps(_mm_sub_epi32(_mm_castps_si128(a.v), _mm_set1_epi32(k)))};
+}
 // Bit i set where lane i's mask is set.
 inline int LaneBits(F4 mask) { return _mm_movemask_ps(mask.v); }
 

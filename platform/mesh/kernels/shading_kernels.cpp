@@ -5,12 +5,9 @@ namespace squish::kernels {
 void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept {
 #if defined(SQUISH_KERNELS_X86)
     switch (ActiveIsa()) {
-        case Isa::Avx2:
-            return detail::shading_avx2::AddBounds(bounds, points, count);
-        case Isa::Sse2:
-            return detail::shading_sse2::AddBounds(bounds, points, count);
-        case Isa::Scalar:
-            break;
+        case Isa::Avx2: return detail::shading_avx2::AddBounds(bounds, points, count);
+        case Isa::Sse2: return detail::shading_sse2::AddBounds(bounds, points, count);
+        case Isa::Scalar: break;
     }
 #endif
     for (int i = 0; i < count; ++i) bounds.Add(i, points[i]);

@@ -5,10 +5,10 @@
 // vector flavour (the scalar flavour, other processors) the recomputation is the plain walk.
 #pragma once
 
+#include "platform/base/math.h"
 #include "platform/base/simd/column_pointers.h"
 #include "platform/base/simd/kernel_isa.h"
 #include "platform/mesh/kernels/shading_terms.h"
-#include "platform/base/math.h"
 
 namespace squish::kernels {
 
@@ -31,7 +31,7 @@ struct ShadingWork {
     VertexWriter writer;
     bool writerColumns = false;
     LaneBounds* bounds = nullptr;  // with a writer: the pieces' bounds go in here
-    const Vector2* uv = nullptr;  // tangents only
+    const Vector2* uv = nullptr;   // tangents only
     int vertexCount = 0;
     ShadingColumns columns;
     const FaceRun* faceRuns = nullptr;
@@ -79,9 +79,9 @@ void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexc
 
 namespace detail {
 // The same two loops, once per flavour.
-#define SQUISH_SHADING_ENTRIES                                                         \
-    void SplitColumns(const ShadingWork& w) noexcept;                                 \
-    void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept;    \
+#define SQUISH_SHADING_ENTRIES                                                     \
+    void SplitColumns(const ShadingWork& w) noexcept;                              \
+    void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept; \
     void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;
 namespace shading_sse2 {
 SQUISH_SHADING_ENTRIES

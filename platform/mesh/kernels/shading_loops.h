@@ -45,12 +45,13 @@ inline void SplitColumnsLoop(const ShadingWork& w) {
 // LaneBounds::Add() for vertices [begin, end), begin a multiple of kBoundsLanes: from the
 // position columns (points null) or from the points.
 template <class P>
-inline void BoundsRange(LaneBounds& b, const float* x, const float* y, const float* z, const Vector3* points,
-                        int begin, int end) {
+inline void BoundsRange(LaneBounds& b, const float* x, const float* y, const float* z, const Vector3* points, int begin,
+                        int end) {
     constexpr int L = P::kLanes;
     P lo[3][kBoundsLanes / L], hi[3][kBoundsLanes / L];
     for (int a = 0; a < 3; ++a)
-        for (int h = 0; h < kBoundsLanes / L; ++h) lo[a][h] = P::Load(b.lo[a] + h * L), hi[a][h] = P::Load(b.hi[a] + h * L);
+        for (int h = 0; h < kBoundsLanes / L; ++h)
+            lo[a][h] = P::Load(b.lo[a] + h * L), hi[a][h] = P::Load(b.hi[a] + h * L);
     int i = begin;
     for (; i + kBoundsLanes <= end; i += kBoundsLanes)
         for (int h = 0; h < kBoundsLanes / L; ++h) {
@@ -66,7 +67,8 @@ inline void BoundsRange(LaneBounds& b, const float* x, const float* y, const flo
             }
         }
     for (int a = 0; a < 3; ++a)
-        for (int h = 0; h < kBoundsLanes / L; ++h) P::Store(b.lo[a] + h * L, lo[a][h]), P::Store(b.hi[a] + h * L, hi[a][h]);
+        for (int h = 0; h < kBoundsLanes / L; ++h)
+            P::Store(b.lo[a] + h * L, lo[a][h]), P::Store(b.hi[a] + h * L, hi[a][h]);
     for (; i < end; ++i) b.Add(i, points ? points[i] : Vector3{x[i], y[i], z[i]});
 }
 
@@ -135,7 +137,8 @@ template <class P, bool kNormals, bool kTangents>
 inline void LooseFaceLoop(const ShadingColumns c, const int* const faces[4], int begin, int end) {
     constexpr int L = P::kLanes;
     if (end - begin < L) {
-        for (int f = begin; f < end; ++f) FaceTerms(c, faces[0][f], faces[1][f], faces[2][f], faces[3][f], kNormals, kTangents);
+        for (int f = begin; f < end; ++f)
+            FaceTerms(c, faces[0][f], faces[1][f], faces[2][f], faces[3][f], kNormals, kTangents);
         return;
     }
     const float* column[5] = {c.px, c.py, c.pz, c.u, c.v};
@@ -200,7 +203,8 @@ inline void FinishLanes(const ShadingWork& w, P s[9], int first, const int* ids)
             P::Store3(w.normals + first, s[0], s[1], s[2]);
         } else {
             for (int a = 0; a < 3; ++a) P::Store(lanes[a], s[a]);
-            for (int lane = 0; lane < L; ++lane) w.normals[ids[lane]] = {lanes[0][lane], lanes[1][lane], lanes[2][lane]};
+            for (int lane = 0; lane < L; ++lane)
+                w.normals[ids[lane]] = {lanes[0][lane], lanes[1][lane], lanes[2][lane]};
         }
     } else if (!ids) {
         P::Load3(w.normals + first, s[0], s[1], s[2]);
@@ -248,7 +252,8 @@ inline void FinishSums(const ShadingWork& w, SumBatch<P>& b, int steps) {
     constexpr int L = P::kLanes;
     for (int j = 0; j < steps; ++j) {
         P s[9];
-        for (int a = kFirstSum<kNormals, kTangents>; a < kEndSum<kNormals, kTangents>; ++a) s[a] = P::Load(&b.sum[a][j * L]);
+        for (int a = kFirstSum<kNormals, kTangents>; a < kEndSum<kNormals, kTangents>; ++a)
+            s[a] = P::Load(&b.sum[a][j * L]);
         FinishLanes<P, kNormals, kTangents>(w, s, 0, b.vertex + j * L);
     }
 }
@@ -374,7 +379,8 @@ inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int c
             WriteRange<P>(w, written, end);
             written = end;
         }
-        for (int r = part.faceRuns; r < part.faceRunsEnd; ++r) FaceRunLoop<P, kNormals, kTangents>(w.columns, w.faceRuns[r]);
+        for (int r = part.faceRuns; r < part.faceRunsEnd; ++r)
+            FaceRunLoop<P, kNormals, kTangents>(w.columns, w.faceRuns[r]);
         if (part.looseFacesEnd > part.looseFaces)
             LooseFaceLoop<P, kNormals, kTangents>(w.columns, w.looseFaces, part.looseFaces, part.looseFacesEnd);
         for (int r = part.vertexRuns; r < part.vertexRunsEnd; ++r)

@@ -15,8 +15,7 @@ namespace {
 // Distinct, non-trivial sample values, so any gap, repeat or skip shows.
 std::vector<float> Pattern(int frames, int channels = 1, float offset = 0.0f) {
     std::vector<float> s(static_cast<size_t>(frames * channels));
-    for (size_t i = 0; i < s.size(); ++i)
-        s[i] = 0.0011f * static_cast<float>((i * 37u) % 601u) - 0.33f + offset;
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.0011f * static_cast<float>((i * 37u) % 601u) - 0.33f + offset;
     return s;
 }
 
@@ -150,7 +149,7 @@ TEST_F(AudioTest, SourcesSumAndTheOutputIsClamped) {
         ASSERT_LE(v, 1.0f);
         ASSERT_GE(v, -1.0f);
     }
-    EXPECT_EQ(clamped[0], 1.0f);   // 0.8 + 0.8 + a + b > 1
+    EXPECT_EQ(clamped[0], 1.0f);  // 0.8 + 0.8 + a + b > 1
     EXPECT_EQ(clamped[1], -1.0f);
 }
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-
 namespace squish {
 namespace {
 
@@ -50,8 +49,22 @@ TEST(ColorCode, EachComponentIsItsByteOver255) {
 
 TEST(ColorCode, RejectsOtherTextAndLeavesTheColour) {
     const std::string bad[] = {
-        "", "#", "FF6F6FFF", "#FF6F6", "#FF6F6FFFF", "#FF", "#FFFFF", "#GG0000", "#12 456", "# FFF", "#-12",
-        "#FF6F6FF\xFF", std::string("#FF\0FFF", 7), "##FFFFFF", "#FFFFFF ", "red",
+        "",
+        "#",
+        "FF6F6FFF",
+        "#FF6F6",
+        "#FF6F6FFFF",
+        "#FF",
+        "#FFFFF",
+        "#GG0000",
+        "#12 456",
+        "# FFF",
+        "#-12",
+        "#FF6F6FF\xFF",
+        std::string("#FF\0FFF", 7),
+        "##FFFFFF",
+        "#FFFFFF ",
+        "red",
     };
     for (const std::string& code : bad) {
         Color out{0.25f, 0.5f, 0.75f, 0.125f};

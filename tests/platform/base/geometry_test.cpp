@@ -29,15 +29,16 @@ TEST_P(RayTriangle, HitsInsideWithBarycentricsAndMissesOutside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RayTriangle,
-    ::testing::Values(TriangleCase{"Inside", {{0.25f, 0.5f, 0}, {0, 0, 1}}, kInfinity, true, 5, 0.25f, 0.5f},
-                      TriangleCase{"FromBehindTwoSided", {{0.25f, 0.25f, 9}, {0, 0, -1}}, kInfinity, true, 4, 0.25f, 0.25f},
-                      TriangleCase{"AtCorner", {{0, 0, 0}, {0, 0, 1}}, kInfinity, true, 5, 0, 0},
-                      TriangleCase{"PastHypotenuse", {{0.6f, 0.6f, 0}, {0, 0, 1}}, kInfinity, false, 0, 0, 0},
-                      TriangleCase{"NegativeU", {{-0.1f, 0.5f, 0}, {0, 0, 1}}, kInfinity, false, 0, 0, 0},
-                      TriangleCase{"Behind", {{0.25f, 0.25f, 6}, {0, 0, 1}}, kInfinity, false, 0, 0, 0},
-                      TriangleCase{"Parallel", {{0.25f, 0.25f, 5}, {1, 0, 0}}, kInfinity, false, 0, 0, 0},
-                      TriangleCase{"BeyondMax", {{0.25f, 0.25f, 0}, {0, 0, 1}}, 4.9f, false, 0, 0, 0},
-                      TriangleCase{"NonUnitDirection", {{0.25f, 0.25f, 0}, {0, 0, 2}}, kInfinity, true, 2.5f, 0.25f, 0.25f}),
+    ::testing::Values(
+        TriangleCase{"Inside", {{0.25f, 0.5f, 0}, {0, 0, 1}}, kInfinity, true, 5, 0.25f, 0.5f},
+        TriangleCase{"FromBehindTwoSided", {{0.25f, 0.25f, 9}, {0, 0, -1}}, kInfinity, true, 4, 0.25f, 0.25f},
+        TriangleCase{"AtCorner", {{0, 0, 0}, {0, 0, 1}}, kInfinity, true, 5, 0, 0},
+        TriangleCase{"PastHypotenuse", {{0.6f, 0.6f, 0}, {0, 0, 1}}, kInfinity, false, 0, 0, 0},
+        TriangleCase{"NegativeU", {{-0.1f, 0.5f, 0}, {0, 0, 1}}, kInfinity, false, 0, 0, 0},
+        TriangleCase{"Behind", {{0.25f, 0.25f, 6}, {0, 0, 1}}, kInfinity, false, 0, 0, 0},
+        TriangleCase{"Parallel", {{0.25f, 0.25f, 5}, {1, 0, 0}}, kInfinity, false, 0, 0, 0},
+        TriangleCase{"BeyondMax", {{0.25f, 0.25f, 0}, {0, 0, 1}}, 4.9f, false, 0, 0, 0},
+        TriangleCase{"NonUnitDirection", {{0.25f, 0.25f, 0}, {0, 0, 2}}, kInfinity, true, 2.5f, 0.25f, 0.25f}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct BoxCase {
@@ -64,16 +65,16 @@ TEST_P(RayBox, EntersThroughTheRightFace) {
     EXPECT_EQ(sign, c.sign);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RayBox,
-                         ::testing::Values(BoxCase{"FromMinusZ", {{0, 0, -5}, {0, 0, 1}}, true, 4, 2, -1},
-                                           BoxCase{"FromPlusX", {{5, 0.5f, 0}, {-1, 0, 0}}, true, 4, 0, 1},
-                                           BoxCase{"FromBelow", {{0.2f, -3, 0.3f}, {0, 1, 0}}, true, 2, 1, -1},
-                                           BoxCase{"Diagonal", {{-3, -3, 0}, {0.70710678f, 0.70710678f, 0}}, true,
-                                                   2.8284271f, 0, -1},
-                                           BoxCase{"Miss", {{0, 2, -5}, {0, 0, 1}}, false, 0, 0, 0},
-                                           BoxCase{"AwayFromIt", {{0, 0, -5}, {0, 0, -1}}, false, 0, 0, 0},
-                                           BoxCase{"FromInside", {{0, 0, 0}, {0, 0, 1}}, false, 0, 0, 0}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RayBox,
+    ::testing::Values(BoxCase{"FromMinusZ", {{0, 0, -5}, {0, 0, 1}}, true, 4, 2, -1},
+                      BoxCase{"FromPlusX", {{5, 0.5f, 0}, {-1, 0, 0}}, true, 4, 0, 1},
+                      BoxCase{"FromBelow", {{0.2f, -3, 0.3f}, {0, 1, 0}}, true, 2, 1, -1},
+                      BoxCase{"Diagonal", {{-3, -3, 0}, {0.70710678f, 0.70710678f, 0}}, true, 2.8284271f, 0, -1},
+                      BoxCase{"Miss", {{0, 2, -5}, {0, 0, 1}}, false, 0, 0, 0},
+                      BoxCase{"AwayFromIt", {{0, 0, -5}, {0, 0, -1}}, false, 0, 0, 0},
+                      BoxCase{"FromInside", {{0, 0, 0}, {0, 0, 1}}, false, 0, 0, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RayBoxLimit, MaxDistanceCutsTheHit) {
     float t = 0, sign = 0;
@@ -89,7 +90,7 @@ TEST(RaySphere, HitsTheNearSurfaceOnly) {
     ASSERT_TRUE(IntersectRaySphere({{0, 1, -10}, {0, 0, 1}}, {0, 0, 0}, 2, kInfinity, t));
     EXPECT_NEAR(t, 10.0f - std::sqrt(3.0f), 1e-5f);
     EXPECT_FALSE(IntersectRaySphere({{0, 2.01f, -10}, {0, 0, 1}}, {0, 0, 0}, 2, kInfinity, t));
-    EXPECT_FALSE(IntersectRaySphere({{0, 0, 10}, {0, 0, 1}}, {0, 0, 0}, 2, kInfinity, t));   // behind
+    EXPECT_FALSE(IntersectRaySphere({{0, 0, 10}, {0, 0, 1}}, {0, 0, 0}, 2, kInfinity, t));    // behind
     EXPECT_FALSE(IntersectRaySphere({{0, 0, 0.5f}, {0, 0, 1}}, {0, 0, 0}, 2, kInfinity, t));  // inside
     EXPECT_FALSE(IntersectRaySphere({{0, 0, -10}, {0, 0, 1}}, {0, 0, 0}, 2, 7.9f, t));        // too short
 }

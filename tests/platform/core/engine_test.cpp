@@ -290,8 +290,7 @@ TEST_F(Scenes, LoadTakesEffectAtTheEndOfTheFrame) {
     Step();
     EXPECT_EQ(engine->activeScene().name, "Menu");
     EXPECT_EQ(engine->activeScene().buildIndex, 1);
-    EXPECT_EQ(calls, (Calls{"boot.frame", "boot.late", "boot.disable", "boot.destroy", "menu.create",
-                            "menu.enable"}));
+    EXPECT_EQ(calls, (Calls{"boot.frame", "boot.late", "boot.disable", "boot.destroy", "menu.create", "menu.enable"}));
     EXPECT_EQ(engine->Find("boot"), nullptr);
 }
 

@@ -84,8 +84,8 @@ TEST(DataFolder, OverrideThenXdgThenHome) {
         env.Set("SQUISH_DATA_DIR", c.squishDataDir);
         env.Set("XDG_DATA_HOME", c.xdgDataHome);
         env.Set("HOME", c.home);
-        EXPECT_EQ(DefaultDataFolder(), c.expected) << (c.squishDataDir ? c.squishDataDir : "(unset)") << " "
-                                                   << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+        EXPECT_EQ(DefaultDataFolder(), c.expected)
+            << (c.squishDataDir ? c.squishDataDir : "(unset)") << " " << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
     }
 }
 

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "testkit/mesh_reference.h"
 #include "platform/engine.h"
 #include "platform/mesh.h"
+#include "testkit/mesh_reference.h"
 #include "testkit/test_meshes.h"
 #include "tests/support/harness.h"
 #include "tests/support/kernel_flavours.h"
@@ -73,7 +73,7 @@ TEST(MeshNormals, SphereNormalsPointOutwardAlongTheRadius) {
 TEST(MeshNormals, SeamVerticesAtOnePositionStaySeparate) {
     // Two triangles folded at a right angle along the edge x = 0, not sharing indices there.
     auto mesh = std::make_shared<Mesh>();
-    const Vector3 v[] = {{0, 0, 0}, {0, 1, 0}, {-1, 0, 0},    // in the z = 0 plane
+    const Vector3 v[] = {{0, 0, 0}, {0, 1, 0}, {-1, 0, 0},  // in the z = 0 plane
                          {0, 0, 0}, {0, 0, 1}, {0, 1, 0}};  // in the x = 0 plane
     const int t[] = {0, 1, 2, 3, 4, 5};
     mesh->SetVertices(v);
@@ -185,8 +185,10 @@ TEST(MeshTangentsOnSphere, OneWalkGivesWhatTwoCallsGive) {
     separate->RecalculateNormals();
     separate->RecalculateTangents();
     fused->RecalculateNormalsAndTangents();
-    EXPECT_EQ(std::memcmp(fused->normals.data(), separate->normals.data(), separate->normals.size() * sizeof(Vector3)), 0);
-    EXPECT_EQ(std::memcmp(fused->tangents.data(), separate->tangents.data(), separate->tangents.size() * sizeof(Vector4)), 0);
+    EXPECT_EQ(std::memcmp(fused->normals.data(), separate->normals.data(), separate->normals.size() * sizeof(Vector3)),
+              0);
+    EXPECT_EQ(
+        std::memcmp(fused->tangents.data(), separate->tangents.data(), separate->tangents.size() * sizeof(Vector4)), 0);
 }
 
 TEST(MeshTangents, WithoutUvEveryTangentIsTheDefault) {
@@ -388,7 +390,8 @@ struct PieceWriter {
             next = end;
         };
         if (withColumns)
-            mesh.WriteVerticesAndRecalculate(write, {.tangents = withTangents, .bounds = true, .columns = {x.data(), y.data(), z.data()}});
+            mesh.WriteVerticesAndRecalculate(
+                write, {.tangents = withTangents, .bounds = true, .columns = {x.data(), y.data(), z.data()}});
         else
             mesh.WriteVerticesAndRecalculate(write, {.tangents = withTangents, .bounds = true, .columns = {}});
         EXPECT_EQ(next, n);
@@ -442,21 +445,21 @@ TEST_P(MeshMatchesPlain, EveryEntryPointGivesThePlainBitsFrameAfterFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Meshes, MeshMatchesPlain,
-    ::testing::Combine(
-        ::testing::Values(PlainCase{"SphereOfManyRuns", [] { return JitteredSphere(40, 61); }},
-                          PlainCase{"BentGridWithFlaws", BentGridWithFlaws},
-                          PlainCase{"ScrambledWithDegenerates", ScrambledSphereWithDegenerates},
-                          PlainCase{"QuadAndALooseVertex",
-                                    [] {
-                                        auto quad = test::MakeQuad();
-                                        quad->vertices.push_back({5, 5, 5});
-                                        quad->uv.push_back({0.5f, 0.5f});
-                                        quad->MarkChanged();
-                                        return quad;
-                                    }}),
-        ::testing::ValuesIn(test::SupportedIsas())),
+    ::testing::Combine(::testing::Values(PlainCase{"SphereOfManyRuns", [] { return JitteredSphere(40, 61); }},
+                                         PlainCase{"BentGridWithFlaws", BentGridWithFlaws},
+                                         PlainCase{"ScrambledWithDegenerates", ScrambledSphereWithDegenerates},
+                                         PlainCase{"QuadAndALooseVertex",
+                                                   [] {
+                                                       auto quad = test::MakeQuad();
+                                                       quad->vertices.push_back({5, 5, 5});
+                                                       quad->uv.push_back({0.5f, 0.5f});
+                                                       quad->MarkChanged();
+                                                       return quad;
+                                                   }}),
+                       ::testing::ValuesIn(test::SupportedIsas())),
     [](const auto& param) {
-        return std::string(std::get<0>(param.param).name) + "_" + std::string(kernels::IsaName(std::get<1>(param.param)));
+        return std::string(std::get<0>(param.param).name) + "_" +
+               std::string(kernels::IsaName(std::get<1>(param.param)));
     });
 
 // The vector loops must actually carry a grid: a layout change that loses them shows here, not

@@ -25,8 +25,8 @@ public:
         ASSERT_EQ(c.contactCount(), 1);
         EXPECT_EQ(c.collider->attachedObject(), c.other);
         EXPECT_EQ(c.GetContact(0).otherCollider, c.collider);
-        log_.push_back({gameObject().name, c.other->name, c.contacts[0].point, c.contacts[0].normal,
-                        engine().frameCount()});
+        log_.push_back(
+            {gameObject().name, c.other->name, c.contacts[0].point, c.contacts[0].normal, engine().frameCount()});
     }
 
 private:
@@ -193,16 +193,17 @@ TEST_P(ShapeOverlap, SeparatingAxesAndDistances) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShapeOverlap,
-    ::testing::Values(OverlapCase{"SpheresApart", Sphere({0, 0, 0}, 1), Sphere({2.01f, 0, 0}, 1), false},
-                      OverlapCase{"SpheresTouching", Sphere({0, 0, 0}, 1), Sphere({2, 0, 0}, 1), true},
-                      OverlapCase{"SphereNearBoxCorner", Sphere({1.6f, 1.6f, 0}, 0.8f), Box({0, 0, 0}, {1, 1, 1}), false},
-                      OverlapCase{"SphereOnBoxFace", Sphere({1.7f, 0, 0}, 0.8f), Box({0, 0, 0}, {1, 1, 1}), true},
-                      OverlapCase{"SphereInsideBox", Sphere({0.2f, 0, 0}, 0.1f), Box({0, 0, 0}, {1, 1, 1}), true},
-                      // A diamond's corner reaches 1.414 along x; a corner-to-edge gap remains at 2.45.
-                      OverlapCase{"DiamondCornerShortOfBox", Box({0, 0, 0}, {1, 1, 1}, 45), Box({2.45f, 0, 0}, {1, 1, 1}), false},
-                      OverlapCase{"DiamondCornerInBox", Box({0, 0, 0}, {1, 1, 1}, 45), Box({2.35f, 0, 0}, {1, 1, 1}), true},
-                      // Axis-aligned boxes would overlap here; the turned one's edge axis separates them.
-                      OverlapCase{"DiamondBesideBoxCorner", Box({0, 0, 0}, {1, 1, 1}, 45), Box({1.9f, 1.9f, 0}, {1, 1, 1}), false}),
+    ::testing::Values(
+        OverlapCase{"SpheresApart", Sphere({0, 0, 0}, 1), Sphere({2.01f, 0, 0}, 1), false},
+        OverlapCase{"SpheresTouching", Sphere({0, 0, 0}, 1), Sphere({2, 0, 0}, 1), true},
+        OverlapCase{"SphereNearBoxCorner", Sphere({1.6f, 1.6f, 0}, 0.8f), Box({0, 0, 0}, {1, 1, 1}), false},
+        OverlapCase{"SphereOnBoxFace", Sphere({1.7f, 0, 0}, 0.8f), Box({0, 0, 0}, {1, 1, 1}), true},
+        OverlapCase{"SphereInsideBox", Sphere({0.2f, 0, 0}, 0.1f), Box({0, 0, 0}, {1, 1, 1}), true},
+        // A diamond's corner reaches 1.414 along x; a corner-to-edge gap remains at 2.45.
+        OverlapCase{"DiamondCornerShortOfBox", Box({0, 0, 0}, {1, 1, 1}, 45), Box({2.45f, 0, 0}, {1, 1, 1}), false},
+        OverlapCase{"DiamondCornerInBox", Box({0, 0, 0}, {1, 1, 1}, 45), Box({2.35f, 0, 0}, {1, 1, 1}), true},
+        // Axis-aligned boxes would overlap here; the turned one's edge axis separates them.
+        OverlapCase{"DiamondBesideBoxCorner", Box({0, 0, 0}, {1, 1, 1}, 45), Box({1.9f, 1.9f, 0}, {1, 1, 1}), false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(Physics2DTest, BoxFollowsPositionScaleOffsetAndParent) {
     EXPECT_EQ(At(10, 5.51f), nullptr);
 
     box.transform().localScale = {3, 2, 1};  // 6 x 2 world units
-    box.offset = {1, 0};                      // 3 world units to the right
+    box.offset = {1, 0};                     // 3 world units to the right
     EXPECT_EQ(At(15.9f, 5.9f), &box);
     EXPECT_EQ(At(10.1f, 5), &box);
     EXPECT_EQ(At(9.9f, 5), nullptr);
@@ -87,7 +87,7 @@ TEST_F(Physics2DTest, AreaQueryTestsTheShapeNotItsBounds) {
     EXPECT_EQ(In({-2, -2}, {-1.1f, -1.1f}), nullptr);
     EXPECT_EQ(In({-2, 1.1f}, {-1.1f, 2}), nullptr);
     EXPECT_EQ(In({0.6f, 0.6f}, {2, 2}), &diamond);
-    EXPECT_EQ(In({2, 2}, {0.6f, 0.6f}), &diamond);  // corners in either order
+    EXPECT_EQ(In({2, 2}, {0.6f, 0.6f}), &diamond);    // corners in either order
     EXPECT_EQ(In({-5, -0.1f}, {5, 0.1f}), &diamond);  // a strip through it, no corner inside
     EXPECT_EQ(In({1.5f, -5}, {3, 5}), nullptr);
 
@@ -97,7 +97,7 @@ TEST_F(Physics2DTest, AreaQueryTestsTheShapeNotItsBounds) {
     EXPECT_EQ(In({10.8f, 0.8f}, {12, 2}), nullptr);  // the corner region of its bounds
     EXPECT_EQ(In({10.6f, 0.6f}, {12, 2}), &circle);
     EXPECT_EQ(In({9.5f, -0.5f}, {10.5f, 0.5f}), &circle);  // wholly inside the circle
-    EXPECT_EQ(In({11, -3}, {12, 3}), &circle);              // touching the edge
+    EXPECT_EQ(In({11, -3}, {12, 3}), &circle);             // touching the edge
 }
 
 TEST_F(Physics2DTest, QueriesSkipDisabledInactiveAndMaskedColliders) {

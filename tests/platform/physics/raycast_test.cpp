@@ -51,9 +51,9 @@ TEST_F(Raycasts, BoxAndSphereGivePointNormalDistanceAndCollider) {
 
 TEST_F(Raycasts, TurnedAndScaledCollidersUseTheirWorldPose) {
     auto& box = Add<BoxCollider>("Box", {0, 0, 0});
-    box.center = {0, 0, 1};  // local: moves along the turned forward axis
+    box.center = {0, 0, 1};                                                // local: moves along the turned forward axis
     box.transform().localRotation = Quaternion::AngleAxis(90, {0, 1, 0});  // local +z -> world +x
-    box.transform().localScale = {3, 1, 1};                                 // local x -> world depth
+    box.transform().localScale = {3, 1, 1};                                // local x -> world depth
     RaycastHit hit;
     // Local x faces (+-0.5 * 3) are world z = -+1.5; the centre sits at world x = 1.
     ASSERT_TRUE(Physics::Raycast(*engine, {{1, 0, -20}, {0, 0, 1}}, hit));
@@ -113,9 +113,12 @@ TEST_F(Raycasts, HierarchyAgreesWithBruteForceOnALargeMesh) {
         float best = kInfinity;
         int bestTri = -1;
         for (int t = 0; t < sphere->triangleCount(); ++t) {
-            const Vector3 p0 = toWorld.MultiplyPoint3x4(sphere->vertices[static_cast<size_t>(sphere->triangles[t * 3])]);
-            const Vector3 p1 = toWorld.MultiplyPoint3x4(sphere->vertices[static_cast<size_t>(sphere->triangles[t * 3 + 1])]);
-            const Vector3 p2 = toWorld.MultiplyPoint3x4(sphere->vertices[static_cast<size_t>(sphere->triangles[t * 3 + 2])]);
+            const Vector3 p0 =
+                toWorld.MultiplyPoint3x4(sphere->vertices[static_cast<size_t>(sphere->triangles[t * 3])]);
+            const Vector3 p1 =
+                toWorld.MultiplyPoint3x4(sphere->vertices[static_cast<size_t>(sphere->triangles[t * 3 + 1])]);
+            const Vector3 p2 =
+                toWorld.MultiplyPoint3x4(sphere->vertices[static_cast<size_t>(sphere->triangles[t * 3 + 2])]);
             float d, u, v;
             if (IntersectRayTriangle(ray, p0, p1, p2, best, d, u, v) && d < best) {
                 best = d;

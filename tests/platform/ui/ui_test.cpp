@@ -131,8 +131,8 @@ TEST_F(UiTest, CanvasScaleFactorFollowsTheScreen) {
         canvas.matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-5f);
         EXPECT_NEAR(canvas.size().x, static_cast<float>(c.width) / c.expected, 1e-2f);
-        ExpectRect(canvas.gameObject().GetComponent<RectTransform>()->ScreenRect(), 0, 0,
-                   static_cast<float>(c.width), static_cast<float>(c.height));
+        ExpectRect(canvas.gameObject().GetComponent<RectTransform>()->ScreenRect(), 0, 0, static_cast<float>(c.width),
+                   static_cast<float>(c.height));
     }
 }
 
@@ -150,7 +150,8 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotPositionAndSize) {
         {"stretched with a margin", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}}, {10, 10, 1260, 700}},
         {"top-right corner", {{1, 1}, {1, 1}, {1, 1}, {-5, -5}, {40, 30}}, {1235, 685, 40, 30}},
         {"bottom bar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80}}, {0, 0, 1280, 80}},
-        {"offset from the centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -50}, {20, 10}},
+        {"offset from the centre",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -50}, {20, 10}},
          {730, 305, 20, 10}},
     };
     for (int scale : {1, 2}) {
@@ -161,8 +162,7 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotPositionAndSize) {
             Image& image = Make(c.what, canvas, c.layout);
             const RectTransform& r = *image.rectTransform();
             const float s = static_cast<float>(scale);
-            ExpectRect(r.ScreenRect(), c.expected.x * s, c.expected.y * s, c.expected.width * s,
-                       c.expected.height * s);
+            ExpectRect(r.ScreenRect(), c.expected.x * s, c.expected.y * s, c.expected.width * s, c.expected.height * s);
             // rect() is in canvas units about the pivot, whatever the screen.
             ExpectRect(r.rect(), -c.layout.pivot.x * c.expected.width, -c.layout.pivot.y * c.expected.height,
                        c.expected.width, c.expected.height);
@@ -306,9 +306,9 @@ TEST_F(UiTest, ButtonClicksOnlyWhenPressedAndReleasedOnIt) {
         Vector2 down, up;
         int clicks;
     };
-    for (const Case& c : {Case{"down and up on it", {120, 120}, {180, 140}, 1},
-                          Case{"up outside", {120, 120}, {300, 300}, 0},
-                          Case{"down outside, up on it", {300, 300}, {120, 120}, 0}}) {
+    for (const Case& c :
+         {Case{"down and up on it", {120, 120}, {180, 140}, 1}, Case{"up outside", {120, 120}, {300, 300}, 0},
+          Case{"down outside, up on it", {300, 300}, {120, 120}, 0}}) {
         SCOPED_TRACE(c.what);
         clicks = 0;
         MouseDown(c.down.x, c.down.y);
