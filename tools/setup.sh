@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libstb-dev libegl-dev libgles-dev
   libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core
+  fonts-dejavu-core clang-format
 )
 
 missing=()

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
+tools/format.sh --check
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 # Tests run headless: no display, no sound device, never the player's own data folder.
