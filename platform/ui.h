@@ -21,7 +21,25 @@
 // from the hit that takes presses (Button, Toggle, Slider, Scrollbar, or a game UiBehaviour), the
 // drag to the nearest that takes drags (Slider, Scrollbar, ScrollRect). The interface never
 // swallows input: Engine::input still reports every touch and button to the game's components.
+//
+// Files. platform/ui/ holds one header (and its source) per kind, each building only on those
+// listed before it: canvas.h (Canvas, its scale factor), rect_transform.h (RectTransform and the
+// layout), canvas_group.h (CanvasGroup, GroupStateOf), rect_mask_2d.h (RectMask2D, ClipRectOf),
+// ui_behaviour.h (UiBehaviour, PointerEventData), graphic.h (Graphic, Image, Text), event.h
+// (Event<>, OperationCall), selectable.h (Selectable, Button, Toggle), slider.h, scrollbar.h,
+// scroll_rect.h, and event_system.h (UiEventSystem, which also keeps the list canvases join).
 // ---------------------------------------------------------------------------------------------
 #pragma once
 
-#include "platform/ui/ui.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_behaviour.h"

@@ -1,0 +1,49 @@
+// The scroll bar: a handle that shows and sets how far a view is scrolled.
+#pragma once
+
+#include "platform/base/math.h"
+#include "platform/core/engine.h"
+#include "platform/ui/event.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+
+namespace squish {
+
+enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+// A handle of `size` (fraction of the track) that slides along the track; value 0..1.
+class Scrollbar : public Selectable {
+public:
+    ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
+    Ref<RectTransform> handleRect;  // its anchors show value and size
+    int numberOfSteps = 0;          // > 1: the value snaps to that many positions
+    Event<float> onValueChanged;
+
+    [[nodiscard]] float value() const { return value_; }
+    void SetValue(float value);  // clamps to 0..1; fires when it changes
+    void SetValueWithoutNotify(float value);
+    [[nodiscard]] float size() const { return size_; }
+    void SetSize(float size);  // clamps to 0..1
+
+    [[nodiscard]] bool HandlesDrag() const override { return true; }
+    [[nodiscard]] bool DragsImmediately() const override { return true; }
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
+    void Start() override { UpdateVisuals(); }
+
+private:
+    void Set(float value, bool notify);
+    void UpdateVisuals();
+    void ValueFromPointer(Vector2 screen);
+    [[nodiscard]] bool horizontal() const {
+        return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft;
+    }
+    [[nodiscard]] bool reversed() const {
+        return direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom;
+    }
+    float value_ = 0.0f;
+    float size_ = 0.2f;
+    float grabOffset_ = 0.0f;  // fraction of the track between the pointer and the handle's centre
+};
+
+}  // namespace squish
