@@ -1,6 +1,7 @@
 #include "platform/ui/scrollbar.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/ui_math.h"
 
@@ -31,47 +32,27 @@ void Scrollbar::SetSize(float s) {
 
 void Scrollbar::UpdateVisuals() {
     if (!handleRect) return;
-    const int axis = horizontal() ? 0 : 1;
-    const float at = reversed() ? 1.0f - value_ : value_;
+    const DragAxis along = DragAxisOf(direction);
+    const float at = along.reversed ? 1.0f - value_ : value_;
     const float lo = at * (1.0f - size_);
-    Axis(handleRect->anchorMin, axis) = lo;
-    Axis(handleRect->anchorMax, axis) = lo + size_;
+    Axis(handleRect->anchorMin, along.axis) = lo;
+    Axis(handleRect->anchorMax, along.axis) = lo + size_;
 }
 
-void Scrollbar::ValueFromPointer(Vector2 screen) {
-    const RectTransform* track = handleRect ? handleRect->parentRect() : nullptr;
-    if (!track) track = rectTransform();
-    if (!track) return;
-    const Rect r = track->ScreenRect();
-    const int axis = horizontal() ? 0 : 1;
-    const float length = axis == 0 ? r.width : r.height;
-    if (length <= 0.0f || size_ >= 1.0f) return;
-    const float centre = (Axis(screen, axis) - (axis == 0 ? r.x : r.y)) / length - grabOffset_;
-    float at = Clamp01((centre - size_ * 0.5f) / (1.0f - size_));
-    if (reversed()) at = 1.0f - at;
-    SetValue(at);
+HandleTrack Scrollbar::track() const {
+    const RectTransform* rect = handleRect ? handleRect->parentRect() : nullptr;
+    return {rect ? rect : rectTransform(), DragAxisOf(direction), size_};
 }
 
 void Scrollbar::OnPointerDown(const PointerEventData& e) {
     Selectable::OnPointerDown(e);
     if (!IsInteractable()) return;
-    grabOffset_ = 0.0f;
-    if (handleRect) {
-        const Rect handle = handleRect->ScreenRect();
-        const RectTransform* track = handleRect->parentRect();
-        const Rect r = track ? track->ScreenRect() : handle;
-        const float length = horizontal() ? r.width : r.height;
-        if (handle.Contains(e.position) && length > 0.0f) {
-            grabOffset_ =
-                (Axis(e.position, horizontal() ? 0 : 1) - Axis(handle.center(), horizontal() ? 0 : 1)) / length;
-            return;
-        }
-    }
-    ValueFromPointer(e.position);
+    if (const std::optional<float> at = drag_.Press(handleRect.get(), track(), e.position)) SetValue(*at);
 }
 
 void Scrollbar::OnDrag(const PointerEventData& e) {
-    if (IsInteractable()) ValueFromPointer(e.position);
+    if (!IsInteractable()) return;
+    if (const std::optional<float> at = drag_.Drag(track(), e.position)) SetValue(*at);
 }
 
 }  // namespace squish

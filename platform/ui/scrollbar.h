@@ -4,6 +4,7 @@
 #include "platform/base/math.h"
 #include "platform/core/engine.h"
 #include "platform/ui/event.h"
+#include "platform/ui/handle_drag.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 
@@ -11,7 +12,11 @@ namespace squish {
 
 enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-// A handle of `size` (fraction of the track) that slides along the track; value 0..1.
+// A handle of `size` (fraction of the track) that slides along the track; value 0..1. The track is
+// the handle's parent rectangle, else the bar's own. Dragged the way a slider is (handle_drag.h),
+// except that the handle's length shows how much of the view is in sight: it covers `size` of the
+// track and stays inside it, so its centre travels over the rest, and a handle as long as the
+// track (everything in sight) has nowhere to go.
 class Scrollbar : public Selectable {
 public:
     ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
@@ -34,16 +39,10 @@ public:
 private:
     void Set(float value, bool notify);
     void UpdateVisuals();
-    void ValueFromPointer(Vector2 screen);
-    [[nodiscard]] bool horizontal() const {
-        return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft;
-    }
-    [[nodiscard]] bool reversed() const {
-        return direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom;
-    }
+    [[nodiscard]] HandleTrack track() const;
     float value_ = 0.0f;
     float size_ = 0.2f;
-    float grabOffset_ = 0.0f;  // fraction of the track between the pointer and the handle's centre
+    HandleDrag drag_;
 };
 
 }  // namespace squish

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/ui_math.h"
 
@@ -31,16 +32,16 @@ float Slider::normalizedValue() const {
 void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * Clamp01(t)); }
 
 void Slider::UpdateVisuals() {
-    const int axis = horizontal() ? 0 : 1;
+    const DragAxis along = DragAxisOf(direction);
     const float t = normalizedValue();
     if (fillRect) {
-        Axis(fillRect->anchorMin, axis) = reversed() ? 1.0f - t : 0.0f;
-        Axis(fillRect->anchorMax, axis) = reversed() ? 1.0f : t;
+        Axis(fillRect->anchorMin, along.axis) = along.reversed ? 1.0f - t : 0.0f;
+        Axis(fillRect->anchorMax, along.axis) = along.reversed ? 1.0f : t;
     }
     if (handleRect) {
-        const float at = reversed() ? 1.0f - t : t;
-        Axis(handleRect->anchorMin, axis) = at;
-        Axis(handleRect->anchorMax, axis) = at;
+        const float at = along.reversed ? 1.0f - t : t;
+        Axis(handleRect->anchorMin, along.axis) = at;
+        Axis(handleRect->anchorMax, along.axis) = at;
     }
 }
 
@@ -52,34 +53,15 @@ RectTransform* Slider::slideArea() const {
     return rectTransform();
 }
 
-void Slider::ValueFromPointer(Vector2 screen) {
-    const RectTransform* area = slideArea();
-    if (!area) return;
-    const Rect r = area->ScreenRect();
-    const int axis = horizontal() ? 0 : 1;
-    const float length = axis == 0 ? r.width : r.height;
-    if (length <= 0.0f) return;
-    float t = Clamp01((Axis(screen, axis) - (axis == 0 ? r.x : r.y)) / length);
-    if (reversed()) t = 1.0f - t;
-    SetNormalizedValue(t);
-}
-
 void Slider::OnPointerDown(const PointerEventData& e) {
     Selectable::OnPointerDown(e);
     if (!IsInteractable()) return;
-    grabOffset_ = {};
-    if (handleRect) {
-        const Rect handle = handleRect->ScreenRect();
-        if (handle.Contains(e.position)) {
-            grabOffset_ = e.position - handle.center();
-            return;  // taking the handle does not move it
-        }
-    }
-    ValueFromPointer(e.position);
+    if (const std::optional<float> t = drag_.Press(handleRect.get(), track(), e.position)) SetNormalizedValue(*t);
 }
 
 void Slider::OnDrag(const PointerEventData& e) {
-    if (IsInteractable()) ValueFromPointer(e.position - grabOffset_);
+    if (!IsInteractable()) return;
+    if (const std::optional<float> t = drag_.Drag(track(), e.position)) SetNormalizedValue(*t);
 }
 
 }  // namespace squish

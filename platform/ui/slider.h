@@ -4,6 +4,7 @@
 #include "platform/base/math.h"
 #include "platform/core/engine.h"
 #include "platform/ui/event.h"
+#include "platform/ui/handle_drag.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 
@@ -11,9 +12,12 @@ namespace squish {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-// A value between minValue and maxValue set by dragging along the slider. The pointer maps to the
-// value across the handle's parent rectangle (the handle slide area) when there is a handle, else
-// the fill's parent, else the slider's own rectangle; a press on the handle keeps its grab offset.
+// A value between minValue and maxValue set by dragging along the slider, the way handle_drag.h
+// says. The pointer maps to the value across the handle's parent rectangle (the handle slide area)
+// when there is a handle, else the fill's parent, else the slider's own rectangle (a slider may
+// show only a fill). Unlike a scroll bar's, the handle takes no length from that rectangle: a
+// slider's handle keeps its own size whatever the value, so the slide area is built as the span
+// its centre travels (inset by half the handle) and all of it maps to the range.
 class Slider : public Selectable {
 public:
     float minValue = 0.0f;
@@ -41,15 +45,9 @@ private:
     void Set(float value, bool notify);
     void UpdateVisuals();
     [[nodiscard]] RectTransform* slideArea() const;
-    void ValueFromPointer(Vector2 screen);
-    [[nodiscard]] bool horizontal() const {
-        return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    }
-    [[nodiscard]] bool reversed() const {
-        return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    }
+    [[nodiscard]] HandleTrack track() const { return {slideArea(), DragAxisOf(direction), 0.0f}; }
     float value_ = 0.0f;
-    Vector2 grabOffset_;  // px from the handle's centre where the pointer took it
+    HandleDrag drag_;
 };
 
 }  // namespace squish
