@@ -10,6 +10,7 @@ namespace squish {
 namespace {
 
 using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 // =============================================================================================
 // Writing
@@ -43,63 +44,38 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
     return n;
 }
 
-void AppendString(std::string& out, std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
+// `s` with every byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD, one
+// for each such byte. The library's own replacement writes a single U+FFFD for a sequence that
+// is cut short ("a\xE2\x82b" gives "a\uFFFDb" where the file has "a\uFFFD\uFFFDb"), so the
+// text is made well-formed here, the way the file has always had it, before the library sees it.
+std::string ReplaceStrayBytes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-        const char c = s[i];
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80) {
-            const size_t n = Utf8SequenceLength(s, i);
-            if (n == 0) {
-                out += "\xEF\xBF\xBD";  // U+FFFD for one stray byte
-                ++i;
-            } else {
-                out.append(s.substr(i, n));
-                i += n;
-            }
-            continue;
+        const size_t n = Utf8SequenceLength(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
         }
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (u < 0x20) {
-                    out += "\\u00";
-                    out += kHex[u >> 4];
-                    out += kHex[u & 15];
-                } else {
-                    out += c;
-                }
-        }
-        ++i;
     }
-    out += '"';
+    return out;
 }
 
-void AppendSlime(std::string& out, const UserSlimeData& slime) {
-    out += "{\"slimeName\":";
-    AppendString(out, slime.slimeName);
-    out += ",\"colorCode\":";
-    AppendString(out, slime.colorCode);
-    out += ",\"slimeType\":";
-    out += std::to_string(static_cast<int>(slime.slimeType));
-    out += ",\"slimeTexture\":";
-    out += std::to_string(slime.slimeTexture);
-    out += ",\"decorationItem\":";
-    out += std::to_string(slime.decorationItem);
-    out += ",\"userCreated\":";
-    out += slime.userCreated ? "true" : "false";
-    out += ",\"price\":";
-    out += std::to_string(slime.price);
-    out += ",\"isLocked\":";
-    out += slime.isLocked ? "true" : "false";
-    out += '}';
+// One record, its members in the file's order (`OrderedJson` keeps the order they are given in).
+OrderedJson SlimeJson(const UserSlimeData& slime) {
+    return {
+        {"slimeName", ReplaceStrayBytes(slime.slimeName)},
+        {"colorCode", ReplaceStrayBytes(slime.colorCode)},
+        {"slimeType", static_cast<int>(slime.slimeType)},
+        {"slimeTexture", slime.slimeTexture},
+        {"decorationItem", slime.decorationItem},
+        {"userCreated", slime.userCreated},
+        {"price", slime.price},
+        {"isLocked", slime.isLocked},
+    };
 }
 
 // =============================================================================================
@@ -198,19 +174,16 @@ bool UserSlimes::operator==(const UserSlimes& other) const {
 
 std::string WriteUserSlimes(const UserSlimes& data) {
     static const UserSlimeData kNewRecord;
-    std::string out = "{\"UserCreatedSlimes\":[";
-    if (data.UserCreatedSlimes) {
-        bool first = true;
-        for (const auto& slime : *data.UserCreatedSlimes) {
-            if (!first) out += ',';
-            first = false;
-            AppendSlime(out, slime ? *slime : kNewRecord);
-        }
-    }
-    out += "],\"SelectedSlime\":";
-    AppendSlime(out, data.SelectedSlime ? *data.SelectedSlime : kNewRecord);
-    out += '}';
-    return out;
+    OrderedJson list = OrderedJson::array();
+    if (data.UserCreatedSlimes)
+        for (const auto& slime : *data.UserCreatedSlimes) list.push_back(SlimeJson(slime ? *slime : kNewRecord));
+    OrderedJson root = OrderedJson::object();
+    root["UserCreatedSlimes"] = std::move(list);
+    root["SelectedSlime"] = SlimeJson(data.SelectedSlime ? *data.SelectedSlime : kNewRecord);
+    // One line without white space; text as UTF-8, only the quote, the backslash and control
+    // characters escaped (the short forms, else \u00xx in lower case). The strings are
+    // well-formed by now; `replace` only keeps a save from ever throwing.
+    return root.dump(-1, ' ', /*ensure_ascii=*/false, OrderedJson::error_handler_t::replace);
 }
 
 std::optional<UserSlimes> ReadUserSlimes(std::string_view text, std::string& error) {

@@ -70,7 +70,8 @@ struct Slime {
 //   "price":1000,"isLocked":false}}
 // No list is written as [], no record (and a null list entry) as a new record's values.
 // Strings escape the quote, the backslash and control characters; other characters are
-// written as UTF-8, and bytes that are not UTF-8 as U+FFFD, so the file always reads back.
+// written as UTF-8, and each byte that is not part of well-formed UTF-8 as one U+FFFD, so the
+// file always reads back.
 
 [[nodiscard]] std::string WriteUserSlimes(const UserSlimes& data);
 
