@@ -1,9 +1,11 @@
 #include "slimes/user_slime_data.h"
 
 #include <cstdint>
-#include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/storage.h"
 
 namespace squish {
 
@@ -88,19 +90,20 @@ const Json* Member(const Json& object, const char* name) {
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
+// The number `j` holds, in the form Int32FromJsonNumber takes; nothing when it is no number.
+std::optional<JsonNumber> NumberOf(const Json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>();
+    if (j.is_number_integer()) return j.get<std::int64_t>();
+    if (j.is_number_float()) return j.get<double>();
+    return std::nullopt;
+}
+
 bool ReadInt(const Json& object, const char* name, int& out, std::string& error, std::string_view where) {
     const Json* j = Member(object, name);
     if (!j) return true;
-    if (j->is_number_unsigned()) {
-        const auto u = j->get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            out = static_cast<int>(u);
-            return true;
-        }
-    } else if (j->is_number_integer()) {
-        const auto i = j->get<std::int64_t>();
-        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
-            out = static_cast<int>(i);
+    if (const std::optional<JsonNumber> number = NumberOf(*j)) {
+        if (const std::optional<std::int32_t> i = Int32FromJsonNumber(*number)) {
+            out = *i;
             return true;
         }
     }

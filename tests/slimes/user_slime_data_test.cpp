@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,37 @@ TEST(UserSlimeFile, EveryByteOutsideAUtf8SequenceBecomesOneReplacementCharacter)
         const std::string text = WriteUserSlimes(data);
         const std::string member = "\"slimeName\":\"" + c.written + "\",";
         EXPECT_NE(text.find(member), std::string::npos) << text;
+    }
+}
+
+// Integer members take exactly the 32-bit integers written as digits; anything else fails the
+// whole load and names the member.
+TEST(UserSlimeFile, IntegerMembersAreThe32BitIntegersWrittenAsDigits) {
+    struct Case {
+        const char* text;
+        std::optional<int> price;  // nothing: the file does not load
+    };
+    const Case cases[] = {
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"2147483647", std::numeric_limits<int>::max()},
+        {"-0", 0},
+        {"-2147483649", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"18446744073709551616", std::nullopt},
+        {"1.0", std::nullopt},
+        {"-0.0", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const std::optional<UserSlimes> loaded =
+            ReadUserSlimes(std::string(R"({"SelectedSlime":{"price":)") + c.text + "}}", error);
+        ASSERT_EQ(loaded.has_value(), c.price.has_value()) << error;
+        if (loaded)
+            EXPECT_EQ(loaded->SelectedSlime->price, *c.price);
+        else
+            EXPECT_EQ(error, "SelectedSlime.price is not a 32-bit integer");
     }
 }
 
