@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "simulation/kernels/jelly_kernels.h"
 #include "simulation/kernels/press_power.h"
+#include "simulation/spring_body.h"
 
 namespace squish {
 
@@ -52,22 +53,14 @@ JellyVertex JellyVertexArray::operator[](int i) const {
 
 void Jellyfier::Start() {
     filter = gameObject().GetComponent<MeshFilter>();
-    mesh = filter ? filter->mesh() : nullptr;
-    if (!mesh) {
-        Log::Error("Jellyfier on \"" + gameObject().name +
-                   "\": no mesh to deform (add a MeshFilter with a mesh); it stays still");
-        return;
-    }
+    mesh = spring_body::TakeMesh(filter.get(), gameObject(), "Jellyfier");
     GetVertices();
 }
 
 void Jellyfier::GetVertices() {
     if (!mesh) return;
-    const std::vector<Vector3>& v = mesh->vertices;
-    rest_.Assign(v);
-    position_.Assign(v);
-    velocity_.AssignZero(v.size());
-    currentMeshVertices = v;  // a view (see jellyfier.h)
+    spring_body::CaptureRestShape(*mesh, rest_, position_, velocity_);
+    currentMeshVertices = mesh->vertices;  // a view (see jellyfier.h)
     jellyVertices.rest_ = &rest_;
     jellyVertices.position_ = &position_;
     jellyVertices.velocity_ = &velocity_;
@@ -81,22 +74,13 @@ void Jellyfier::UpdateVertices() {
     if (!mesh) return;
     const kernels::JellyState state = State();
     const float dt = engine().time.deltaTime;
-    if (mesh->vertices.size() != rest_.size()) {
-        // The mesh was given other vertices behind the slime's back: it takes the slime's again.
-        mesh->vertices.resize(rest_.size());
-        kernels::JellyStep(state, mesh->vertices.data(), bounceSpeed, stiffness, dt);
-        mesh->MarkChanged();
-        mesh->RecalculateBounds();
-        mesh->RecalculateNormalsAndTangents();
-    } else {
-        // Each piece of vertices is stepped just before the normals and tangents read it (and
-        // the bounds take it in), and they read the position columns in place.
-        mesh->WriteVerticesAndRecalculate(
-            [&](int begin, int end, Vector3* out) {
-                kernels::JellyStep(state.Slice(begin, end), out + begin, bounceSpeed, stiffness, dt);
-            },
-            {.tangents = true, .bounds = true, .columns = state.position});
-    }
+    // Each piece of vertices is stepped just before the normals and tangents read it (and the
+    // bounds take it in), and they read the position columns in place.
+    spring_body::WriteIntoMesh(*mesh, state.count,
+                               [&](int begin, int end, Vector3* out) {
+                                   kernels::JellyStep(state.Slice(begin, end), out + begin, bounceSpeed, stiffness, dt);
+                               },
+                               {.tangents = true, .bounds = true, .columns = state.position});
     currentMeshVertices = mesh->vertices;
 }
 

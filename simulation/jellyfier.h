@@ -8,6 +8,11 @@
 // `jellyVertices` is a view of them, one JellyVertex per mesh vertex, for code that wants to
 // look at or nudge a single vertex. The step and a press give the same bits as the plain
 // per-vertex formula of JellyVertex.
+//
+// Names: the components, fields and operations of simulation/ are the game's own and are kept
+// exactly as the game names them, spelling and case included (Jellyfier, bounceSpeed,
+// ApplyPressureToPoint, AllignVertex in allign_vertex.h, MeshDeformer's deformingMesh,
+// MeldDynamicRipple's processRipples and InputForce).
 #pragma once
 
 #include <memory>

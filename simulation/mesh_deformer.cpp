@@ -5,20 +5,14 @@
 
 #include "platform/engine.h"
 #include "simulation/kernels/deformer_kernels.h"
+#include "simulation/spring_body.h"
 
 namespace squish {
 
 void MeshDeformer::Start() {
-    auto* filter = gameObject().GetComponent<MeshFilter>();
-    deformingMesh = filter ? filter->mesh() : nullptr;
-    if (!deformingMesh) {
-        Log::Error("MeshDeformer on \"" + gameObject().name +
-                   "\": no mesh to deform (add a MeshFilter with a mesh); it stays still");
-        return;
-    }
-    originalVertices.Assign(deformingMesh->vertices);
-    displacedVertices.Assign(deformingMesh->vertices);
-    vertexVelocities.AssignZero(deformingMesh->vertices.size());
+    deformingMesh = spring_body::TakeMesh(gameObject().GetComponent<MeshFilter>(), gameObject(), "MeshDeformer");
+    if (deformingMesh)
+        spring_body::CaptureRestShape(*deformingMesh, originalVertices, displacedVertices, vertexVelocities);
 }
 
 kernels::DeformerState MeshDeformer::State() {
@@ -41,20 +35,14 @@ void MeshDeformer::Update() {
     const float damping = mouseDown ? dampingDown : dampingUp;
     const kernels::DeformerState state = State();
     const float dt = engine().time.deltaTime;
-    if (deformingMesh->vertices.size() != displacedVertices.size()) {
-        // The mesh was given other vertices behind the deformer's back: it takes the deformer's again.
-        kernels::DeformerStep(state, springForce, damping, uniformScale, dt);
-        deformingMesh->SetVertices(displacedVertices.ToVectors());
-        deformingMesh->RecalculateNormals();
-        return;
-    }
     // Each piece of vertices is stepped just before the normals read it, and the normals read
     // the position columns in place.
-    deformingMesh->WriteVerticesAndRecalculate(
-        [&](int begin, int end, Vector3* out) {
-            kernels::DeformerStep(state.Slice(begin, end), springForce, damping, uniformScale, dt, out + begin);
-        },
-        {.columns = state.displaced});
+    spring_body::WriteIntoMesh(*deformingMesh, state.count,
+                               [&](int begin, int end, Vector3* out) {
+                                   kernels::DeformerStep(state.Slice(begin, end), springForce, damping, uniformScale,
+                                                         dt, out + begin);
+                               },
+                               {.columns = state.displaced});
 }
 
 void MeshDeformer::UpdateVertex(int i) {

@@ -1,15 +1,18 @@
 #include "slimes/user_slime_data.h"
 
 #include <cstdint>
-#include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/storage.h"
 
 namespace squish {
 
 namespace {
 
 using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 // =============================================================================================
 // Writing
@@ -43,63 +46,38 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
     return n;
 }
 
-void AppendString(std::string& out, std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
+// `s` with every byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD, one
+// for each such byte. The library's own replacement writes a single U+FFFD for a sequence that
+// is cut short ("a\xE2\x82b" gives "a\uFFFDb" where the file has "a\uFFFD\uFFFDb"), so the
+// text is made well-formed here, the way the file has always had it, before the library sees it.
+std::string ReplaceStrayBytes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-        const char c = s[i];
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80) {
-            const size_t n = Utf8SequenceLength(s, i);
-            if (n == 0) {
-                out += "\xEF\xBF\xBD";  // U+FFFD for one stray byte
-                ++i;
-            } else {
-                out.append(s.substr(i, n));
-                i += n;
-            }
-            continue;
+        const size_t n = Utf8SequenceLength(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
         }
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (u < 0x20) {
-                    out += "\\u00";
-                    out += kHex[u >> 4];
-                    out += kHex[u & 15];
-                } else {
-                    out += c;
-                }
-        }
-        ++i;
     }
-    out += '"';
+    return out;
 }
 
-void AppendSlime(std::string& out, const UserSlimeData& slime) {
-    out += "{\"slimeName\":";
-    AppendString(out, slime.slimeName);
-    out += ",\"colorCode\":";
-    AppendString(out, slime.colorCode);
-    out += ",\"slimeType\":";
-    out += std::to_string(static_cast<int>(slime.slimeType));
-    out += ",\"slimeTexture\":";
-    out += std::to_string(slime.slimeTexture);
-    out += ",\"decorationItem\":";
-    out += std::to_string(slime.decorationItem);
-    out += ",\"userCreated\":";
-    out += slime.userCreated ? "true" : "false";
-    out += ",\"price\":";
-    out += std::to_string(slime.price);
-    out += ",\"isLocked\":";
-    out += slime.isLocked ? "true" : "false";
-    out += '}';
+// One record, its members in the file's order (`OrderedJson` keeps the order they are given in).
+OrderedJson SlimeJson(const UserSlimeData& slime) {
+    return {
+        {"slimeName", ReplaceStrayBytes(slime.slimeName)},
+        {"colorCode", ReplaceStrayBytes(slime.colorCode)},
+        {"slimeType", static_cast<int>(slime.slimeType)},
+        {"slimeTexture", slime.slimeTexture},
+        {"decorationItem", slime.decorationItem},
+        {"userCreated", slime.userCreated},
+        {"price", slime.price},
+        {"isLocked", slime.isLocked},
+    };
 }
 
 // =============================================================================================
@@ -112,19 +90,20 @@ const Json* Member(const Json& object, const char* name) {
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
+// The number `j` holds, in the form Int32FromJsonNumber takes; nothing when it is no number.
+std::optional<JsonNumber> NumberOf(const Json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>();
+    if (j.is_number_integer()) return j.get<std::int64_t>();
+    if (j.is_number_float()) return j.get<double>();
+    return std::nullopt;
+}
+
 bool ReadInt(const Json& object, const char* name, int& out, std::string& error, std::string_view where) {
     const Json* j = Member(object, name);
     if (!j) return true;
-    if (j->is_number_unsigned()) {
-        const auto u = j->get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            out = static_cast<int>(u);
-            return true;
-        }
-    } else if (j->is_number_integer()) {
-        const auto i = j->get<std::int64_t>();
-        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
-            out = static_cast<int>(i);
+    if (const std::optional<JsonNumber> number = NumberOf(*j)) {
+        if (const std::optional<std::int32_t> i = Int32FromJsonNumber(*number)) {
+            out = *i;
             return true;
         }
     }
@@ -198,19 +177,16 @@ bool UserSlimes::operator==(const UserSlimes& other) const {
 
 std::string WriteUserSlimes(const UserSlimes& data) {
     static const UserSlimeData kNewRecord;
-    std::string out = "{\"UserCreatedSlimes\":[";
-    if (data.UserCreatedSlimes) {
-        bool first = true;
-        for (const auto& slime : *data.UserCreatedSlimes) {
-            if (!first) out += ',';
-            first = false;
-            AppendSlime(out, slime ? *slime : kNewRecord);
-        }
-    }
-    out += "],\"SelectedSlime\":";
-    AppendSlime(out, data.SelectedSlime ? *data.SelectedSlime : kNewRecord);
-    out += '}';
-    return out;
+    OrderedJson list = OrderedJson::array();
+    if (data.UserCreatedSlimes)
+        for (const auto& slime : *data.UserCreatedSlimes) list.push_back(SlimeJson(slime ? *slime : kNewRecord));
+    OrderedJson root = OrderedJson::object();
+    root["UserCreatedSlimes"] = std::move(list);
+    root["SelectedSlime"] = SlimeJson(data.SelectedSlime ? *data.SelectedSlime : kNewRecord);
+    // One line without white space; text as UTF-8, only the quote, the backslash and control
+    // characters escaped (the short forms, else \u00xx in lower case). The strings are
+    // well-formed by now; `replace` only keeps a save from ever throwing.
+    return root.dump(-1, ' ', /*ensure_ascii=*/false, OrderedJson::error_handler_t::replace);
 }
 
 std::optional<UserSlimes> ReadUserSlimes(std::string_view text, std::string& error) {

@@ -1,6 +1,11 @@
 // The slime records: `UserSlimeData` (one slime the player can pick), `UserSlimes` (the saved
 // container, root of "CharacterData.txt") and `Slime` (one built-in slime of the jelly scene's
 // switcher, scene data only), with the save file's text form.
+//
+// Names: the records, fields and operations of slimes/ are the game's own and are kept exactly
+// as the game names them, spelling and case included (UserCreatedSlimes, slimeTexture, isLocked,
+// StaticScript::_instance and buyItem, the preference keys of preference_keys.h). The records'
+// member names are also the member names of the save file.
 #pragma once
 
 #include <memory>
@@ -70,7 +75,8 @@ struct Slime {
 //   "price":1000,"isLocked":false}}
 // No list is written as [], no record (and a null list entry) as a new record's values.
 // Strings escape the quote, the backslash and control characters; other characters are
-// written as UTF-8, and bytes that are not UTF-8 as U+FFFD, so the file always reads back.
+// written as UTF-8, and each byte that is not part of well-formed UTF-8 as one U+FFFD, so the
+// file always reads back.
 
 [[nodiscard]] std::string WriteUserSlimes(const UserSlimes& data);
 

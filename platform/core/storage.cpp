@@ -173,6 +173,33 @@ bool WriteTextFile(const std::string& path, std::string_view text) {
 void SetWriteFailureAfterBytes(long bytes) { writeFailureAfterBytes = bytes < 0 ? -1 : bytes; }
 
 // =============================================================================================
+// Integers in JSON files
+// =============================================================================================
+
+std::optional<std::int32_t> Int32FromJsonNumber(const JsonNumber& number) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    if (const auto* i = std::get_if<std::int64_t>(&number)) {
+        if (*i >= kMin && *i <= kMax) return static_cast<std::int32_t>(*i);
+    } else if (const auto* u = std::get_if<std::uint64_t>(&number)) {
+        if (*u <= static_cast<std::uint64_t>(kMax)) return static_cast<std::int32_t>(*u);
+    }
+    return std::nullopt;  // out of the range, or a double (see storage.h)
+}
+
+namespace {
+
+// The number `value` holds, in the form Int32FromJsonNumber takes; nothing when it is no number.
+std::optional<JsonNumber> NumberOf(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    if (value.is_number_float()) return value.get<double>();
+    return std::nullopt;
+}
+
+}  // namespace
+
+// =============================================================================================
 // Preference store
 // =============================================================================================
 
@@ -275,22 +302,14 @@ bool PreferenceStore::Parse(std::string_view text) {
     if (!root.is_object()) return false;  // also the "discarded" value of a parse error
     std::map<std::string, Value, std::less<>> parsed;
     for (const auto& [key, value] : root.items()) {
-        if (value.is_number_integer()) {
-            // Both signed and unsigned JSON integers; only the 32-bit signed range is a value.
-            if (value.is_number_unsigned()) {
-                const auto u = value.get<std::uint64_t>();
-                if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
-                parsed.emplace(key, static_cast<std::int32_t>(u));
-            } else {
-                const auto i = value.get<std::int64_t>();
-                if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
-                    return false;
-                parsed.emplace(key, static_cast<std::int32_t>(i));
-            }
+        if (const std::optional<JsonNumber> number = NumberOf(value)) {
+            const std::optional<std::int32_t> i = Int32FromJsonNumber(*number);
+            if (!i) return false;  // a fraction, an exponent, or out of the 32-bit range
+            parsed.emplace(key, *i);
         } else if (value.is_string()) {
             parsed.emplace(key, value.get<std::string>());
         } else {
-            return false;  // floats, booleans, null, arrays, objects are no preference values
+            return false;  // booleans, null, arrays, objects are no preference values
         }
     }
     if (parsed != values_) dirty_ = true;

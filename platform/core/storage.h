@@ -37,6 +37,19 @@ bool WriteTextFile(const std::string& path, std::string_view text);
 // would. Negative turns it off.
 void SetWriteFailureAfterBytes(long bytes);
 
+// ---- integers in JSON files -------------------------------------------------------------------
+
+// A JSON number in the forms a JSON reader keeps it: a signed or an unsigned 64-bit integer for
+// a number written as digits alone, a double for one written with a fraction or an exponent (and
+// for digits beyond 64 bits).
+using JsonNumber = std::variant<std::int64_t, std::uint64_t, double>;
+
+// The value of an integer member of the game's JSON files (the preference file, the save file):
+// the number when it is an integer in [INT32_MIN, INT32_MAX], else nothing. A double is never
+// one, 1.0 and 1e3 included: the game writes its integers as digits, so a fraction or an
+// exponent there is damage, and reading it as a value would let the next save write it over.
+[[nodiscard]] std::optional<std::int32_t> Int32FromJsonNumber(const JsonNumber& number);
+
 // ---- preference store -------------------------------------------------------------------------
 
 // Typed values (32-bit integers, texts) under case-sensitive keys. Kept in "preferences.json" in
