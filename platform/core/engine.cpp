@@ -22,8 +22,14 @@ std::string MakeTemporaryFolder() {
 }  // namespace
 
 // =============================================================================================
-// Routines
+// The parts' members that reach up to their object or to the engine
 // =============================================================================================
+// The parts' own sources (transform.cpp, component.cpp, game_object.cpp) hold the rest. These
+// need engine.h, which is built on the parts, so a part's own source may not include it: the
+// units of platform/ depend one way only (tools/check_includes.py). The frame's loops inline
+// Component::isActiveAndEnabled from here.
+
+// ---- routines: a wait records the frame and the game time that Engine::Ready reads back
 
 co::suspend_always Routine::promise_type::await_transform(NextFrame) {
     wait = WaitKind::NextFrame;
@@ -52,9 +58,7 @@ co::suspend_always Routine::promise_type::await_transform(std::shared_ptr<AsyncO
     return {};
 }
 
-// =============================================================================================
-// Transform
-// =============================================================================================
+// ---- transform: a new parent may change the activation; children by their object's name
 
 void Transform::SetParent(Transform* newParent) {
     if (newParent == parent_) return;
@@ -67,64 +71,13 @@ void Transform::SetParent(Transform* newParent) {
     owner_->engine().OnActivationChanged(*owner_, wasActive);
 }
 
-int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return static_cast<int>(it - parent_->children_.begin());
-}
-
-void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
-    auto& list = parent_->children_;
-    std::erase(list, this);
-    index = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + index, this);
-}
-
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* c : children_)
         if (c->owner_->name == childName) return c;
     return nullptr;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
-
-Vector3 Transform::TransformPoint(Vector3 p) const {
-    Vector3 q = localPosition + localRotation.Rotate(Scale(p, localScale));
-    return parent_ ? parent_->TransformPoint(q) : q;
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-    // Undo the parents first, then this transform's translation, rotation and scale.
-    Vector3 p = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
-    Vector3 r = localRotation.Inverse().Rotate(p - localPosition);
-    return {r.x / localScale.x, r.y / localScale.y, r.z / localScale.z};
-}
-
-Vector3 Transform::TransformDirection(Vector3 d) const { return rotation().Rotate(d); }
-
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
-
-void Transform::SetPosition(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
-
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
-
-void Transform::SetRotation(Quaternion world) {
-    localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
-}
-
-Vector3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale; }
-
-// =============================================================================================
-// Component
-// =============================================================================================
-
-Component::~Component() = default;
+// ---- component: its object, enabling, routines and delayed calls
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
@@ -154,30 +107,7 @@ void Component::CancelInvoke() { engine().CancelInvokes(*this, {}); }
 void Component::CancelInvoke(std::string_view operation) { engine().CancelInvokes(*this, operation); }
 bool Component::IsInvoking(std::string_view operation) const { return engine().HasInvoke(*this, operation); }
 
-bool Component::Call(std::string_view name) {
-    for (const Operation& op : Operations())
-        if (op.name == name) {
-            op.call(*this);
-            return true;
-        }
-    return false;
-}
-
-// =============================================================================================
-// GameObject
-// =============================================================================================
-
-GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(&engine) {
-    transform_.owner_ = this;
-}
-
-GameObject::~GameObject() { life_->alive = false; }
-
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent_)
-        if (!t->owner_->activeSelf_) return false;
-    return true;
-}
+// ---- scene object: activation, and attaching a component registers it
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -190,15 +120,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     components_.push_back(std::move(component));
     engine_->Register(*components_.back());
-}
-
-int GameObject::SendMessage(std::string_view message) {
-    int count = 0;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (!c->destroyMarked_ && c->Call(message)) ++count;
-    }
-    return count;
 }
 
 // =============================================================================================

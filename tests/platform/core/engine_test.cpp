@@ -107,38 +107,6 @@ TEST_F(EngineRules, RemovalHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(calls, (Calls{"k.disable", "k.destroy", "d.disable", "d.destroy"}));
 }
 
-TEST_F(EngineRules, WeakReferencesReadAsNoneAfterDestruction) {
-    Recorder* r = nullptr;
-    Build([&](Engine& e) { r = &e.CreateObject("o").AddComponent<Recorder>(calls, "o"); });
-    Ref<Recorder> toComponent(r);
-    Ref<GameObject> toObject(&r->gameObject());
-    Ref<Component> upcast = toComponent;
-    ASSERT_TRUE(toComponent && toObject && upcast);
-    engine->Destroy(*r);
-    Step();
-    EXPECT_FALSE(toComponent);
-    EXPECT_FALSE(upcast);
-    EXPECT_TRUE(toObject) << "destroying a component leaves its object";
-    engine->Destroy(*toObject);
-    Step();
-    EXPECT_FALSE(toObject);
-    EXPECT_EQ(toObject.get(), nullptr);
-}
-
-TEST_F(EngineRules, MessagesRunPublishedOperations) {
-    GameObject* obj = nullptr;
-    Build([&](Engine& e) {
-        obj = &e.CreateObject("target");
-        obj->AddComponent<Recorder>(calls, "one");
-        obj->AddComponent<Recorder>(calls, "two");
-    });
-    calls.clear();
-    EXPECT_EQ(obj->SendMessage("Ping"), 2);
-    EXPECT_EQ(obj->SendMessage("Nobody"), 0);
-    EXPECT_EQ(calls, (Calls{"one.ping", "two.ping"}));
-    EXPECT_TRUE(Log::Errors().empty()) << "a message nobody publishes is not an error";
-}
-
 TEST_F(EngineRules, LooksUpComponentsAndObjects) {
     Build([&](Engine& e) {
         e.CreateObject("first");
@@ -152,120 +120,6 @@ TEST_F(EngineRules, LooksUpComponentsAndObjects) {
     EXPECT_TRUE(found->activeSelf()) << "only active objects are found by name";
     EXPECT_EQ(engine->FindObjectOfType<Recorder>(), found->GetComponent<Recorder>());
     EXPECT_EQ(engine->FindObjectsOfType<Recorder>(true).size(), 2u);
-}
-
-// ---- routines ---------------------------------------------------------------------------------
-
-class Blinker : public Component {
-public:
-    std::vector<std::string> seen;
-    Routine Run() {
-        seen.push_back("begin@" + std::to_string(engine().frameCount()));
-        co_await NextFrame{};
-        seen.push_back("next@" + std::to_string(engine().frameCount()));
-        co_await Seconds{0.49f};
-        seen.push_back("seconds@" + std::to_string(engine().frameCount()));
-        co_await EndOfFrame{};
-        seen.push_back("end@" + std::to_string(engine().frameCount()));
-    }
-    Routine Forever() {
-        for (;;) {
-            ++ticks;
-            co_await NextFrame{};
-        }
-    }
-    void Tick() { ++invoked; }
-    std::span<const Operation> Operations() const override {
-        static constexpr Operation ops[] = {SQUISH_OP(Blinker, Tick)};
-        return ops;
-    }
-    int ticks = 0;
-    int invoked = 0;
-};
-
-class Routines : public test::EngineTest {
-protected:
-    Blinker& Make() {
-        Blinker* b = nullptr;
-        Build([&](Engine& e) { b = &e.CreateObject("blinker").AddComponent<Blinker>(); });
-        return *b;
-    }
-};
-
-TEST_F(Routines, WaitForNextFrameGameSecondsAndEndOfFrame) {
-    Blinker& b = Make();
-    Step();  // frame 1
-    b.StartCoroutine(b.Run());
-    ASSERT_EQ(b.seen, (std::vector<std::string>{"begin@1"})) << "runs at once up to its first wait";
-    Step();  // frame 2: next frame
-    EXPECT_EQ(b.seen.back(), "next@2");
-    Step(29, 1.0f / 60.0f);  // 0.4833 s later: not yet
-    EXPECT_EQ(b.seen.back(), "next@2");
-    Step(2);  // 0.49 s of game time after frame 2 have passed by frame 32
-    EXPECT_EQ(b.seen.size(), 4u) << "seconds and end of frame in one frame";
-    EXPECT_EQ(b.seen[2], "seconds@32");
-    EXPECT_EQ(b.seen[3], "end@32");
-}
-
-TEST_F(Routines, GameSecondsStandStillAtTimeScaleZero) {
-    Blinker& b = Make();
-    b.StartCoroutine(b.Run());
-    Step(2);
-    engine->time.timeScale = 0.0f;
-    Step(120);
-    EXPECT_EQ(b.seen.size(), 2u);
-    engine->time.timeScale = 1.0f;
-    Step(31);
-    EXPECT_EQ(b.seen.size(), 4u);
-}
-
-TEST_F(Routines, StopOnDeactivationButNotOnDisabling) {
-    Blinker& b = Make();
-    b.StartCoroutine(b.Forever());
-    Step(3);
-    int before = b.ticks;
-    b.SetEnabled(false);
-    Step(3);
-    EXPECT_EQ(b.ticks, before + 3) << "a disabled component keeps its routines";
-    b.gameObject().SetActive(false);
-    Step(3);
-    b.gameObject().SetActive(true);
-    Step(3);
-    EXPECT_EQ(b.ticks, before + 3) << "deactivation stopped the routine for good";
-}
-
-TEST_F(Routines, StartingOnAnInactiveObjectIsRefused) {
-    Blinker& b = Make();
-    b.gameObject().SetActive(false);
-    b.StartCoroutine(b.Forever());
-    Step(2);
-    EXPECT_EQ(b.ticks, 0);
-    EXPECT_TRUE(Log::Contains("inactive"));
-}
-
-TEST_F(Routines, DelayedCallsRunWhileInactiveAndEndWithTheComponent) {
-    Blinker& b = Make();
-    b.Invoke("Tick", 0.1f);
-    b.gameObject().SetActive(false);
-    Step(5);
-    EXPECT_EQ(b.invoked, 0);
-    Step(2);
-    EXPECT_EQ(b.invoked, 1);
-    b.Invoke("Tick", 0.0f, 0.045f);  // every 0.045 s
-    Step(6);
-    EXPECT_EQ(b.invoked, 1 + 3);
-    EXPECT_TRUE(b.IsInvoking("Tick"));
-    Ref<Blinker> ref(&b);
-    engine->Destroy(b.gameObject());
-    Step(10);
-    EXPECT_FALSE(ref);
-}
-
-TEST_F(Routines, UnknownOperationIsLogged) {
-    Blinker& b = Make();
-    b.Invoke("Missing", 0.0f);
-    Step();
-    EXPECT_TRUE(Log::Contains("Missing"));
 }
 
 // ---- scenes -----------------------------------------------------------------------------------
@@ -326,7 +180,7 @@ TEST_F(Scenes, UnknownSceneIsAnErrorAndChangesNothing) {
     EXPECT_EQ(Log::Errors().size(), 2u);
 }
 
-// ---- time and random --------------------------------------------------------------------------
+// ---- time -------------------------------------------------------------------------------------
 
 TEST_F(EngineRules, FrameTimeIsCappedAndScaled) {
     Step(1, 2.0f);
@@ -336,49 +190,6 @@ TEST_F(EngineRules, FrameTimeIsCappedAndScaled) {
     EXPECT_FLOAT_EQ(engine->time.deltaTime, 0.05f);
     EXPECT_FLOAT_EQ(engine->time.unscaledDeltaTime, 0.1f);
     EXPECT_FLOAT_EQ(engine->time.time, 1.0f / 3.0f + 0.05f);
-}
-
-TEST(RandomSource, RangesAndSeeding) {
-    Random a(42), b(42);
-    bool sawMin = false;
-    for (int i = 0; i < 2000; ++i) {
-        int n = a.Range(8, 12);
-        ASSERT_GE(n, 8);
-        ASSERT_LT(n, 12) << "max is excluded";
-        sawMin |= n == 8;
-        EXPECT_EQ(n, b.Range(8, 12)) << "same seed, same sequence";
-        float f = a.Range(0.1f, 1.0f);
-        ASSERT_GE(f, 0.1f);
-        ASSERT_LE(f, 1.0f);
-        b.Range(0.1f, 1.0f);
-    }
-    EXPECT_TRUE(sawMin);
-    EXPECT_EQ(a.Range(5, 5), 5) << "an empty range gives its minimum";
-}
-
-// ---- transforms -------------------------------------------------------------------------------
-
-TEST_F(EngineRules, TransformsComposeAndInvert) {
-    GameObject& parent = engine->CreateObject("parent");
-    parent.transform().localPosition = {1, 2, 3};
-    parent.transform().localRotation = Quaternion::Euler(0, 90, 0);
-    parent.transform().localScale = {2, 2, 2};
-    GameObject& child = engine->CreateObject("child", &parent.transform());
-    child.transform().localPosition = {0, 0, 1};
-    Vector3 world = child.transform().position();
-    EXPECT_NEAR(world.x, 3.0f, 1e-5f);
-    EXPECT_NEAR(world.y, 2.0f, 1e-5f);
-    EXPECT_NEAR(world.z, 3.0f, 1e-5f);
-    Vector3 back = child.transform().InverseTransformPoint(world);
-    EXPECT_NEAR(back.x, 0.0f, 1e-5f);
-    EXPECT_NEAR(back.z, 0.0f, 1e-5f);
-    child.transform().SetPosition({0, 0, 0});
-    EXPECT_NEAR(child.transform().position().x, 0.0f, 1e-5f);
-
-    GameObject& second = engine->CreateObject("second", &parent.transform());
-    EXPECT_EQ(second.transform().GetSiblingIndex(), 1);
-    second.transform().SetSiblingIndex(0);
-    EXPECT_EQ(&parent.transform().GetChild(0), &second.transform());
 }
 
 }  // namespace

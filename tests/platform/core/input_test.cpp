@@ -88,5 +88,53 @@ TEST(Input, MouseAxisAndKeys) {
     EXPECT_FALSE(in.GetKeyUp(Key::Escape)) << "released on one frame only";
 }
 
+TEST(Input, CancelledTouchIsReportedOnceAndItsIdCanStartAgain) {
+    Input in;
+    in.PushTouchDown(1, {5, 5});
+    in.BeginFrame();
+    in.PushTouchCancel(1);
+    in.PushTouchMove(1, {50, 50});  // a cancelled touch no longer moves
+    in.BeginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(in.GetTouch(0).position, (Vector2{5, 5}));
+    EXPECT_TRUE(in.GetMouseButtonUp(0)) << "a cancelled touch lets go of mouse button 0";
+
+    in.PushTouchDown(1, {7, 7});
+    in.BeginFrame();
+    ASSERT_EQ(in.touchCount(), 1) << "the cancelled touch is gone after its one report";
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.GetTouch(0).position, (Vector2{7, 7}));
+}
+
+TEST(Input, KeysAreHeldBetweenTheirPressAndRelease) {
+    Input in;
+    in.PushKeyDown(Key::Space);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKey(Key::Space));
+    EXPECT_TRUE(in.GetKeyDown(Key::Space));
+    EXPECT_FALSE(in.GetKey(Key::Escape));
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKey(Key::Space)) << "held";
+    EXPECT_FALSE(in.GetKeyDown(Key::Space)) << "pressed on one frame only";
+    in.PushKeyUp(Key::Space);
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKey(Key::Space));
+    EXPECT_TRUE(in.GetKeyUp(Key::Space));
+}
+
+TEST(Input, UnknownMouseButtonsReadAsUp) {
+    Input in;
+    in.SetMouseButton(3, true);
+    in.SetMouseButton(-1, true);
+    in.SetMouseButton(2, true);
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetMouseButton(3));
+    EXPECT_FALSE(in.GetMouseButtonDown(-1));
+    EXPECT_FALSE(in.GetMouseButtonUp(7));
+    EXPECT_TRUE(in.GetMouseButtonDown(2));
+    EXPECT_FALSE(in.GetMouseButton(0)) << "other buttons are not button 0";
+}
+
 }  // namespace
 }  // namespace squish
