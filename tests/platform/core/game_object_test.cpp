@@ -26,14 +26,14 @@ private:
     std::string label_;
 };
 
-class Part : public Component {
+class Piece : public Component {
 public:
-    explicit Part(int partId = 0) : id(partId) {}
+    explicit Piece(int pieceId = 0) : id(pieceId) {}
     int id;
 };
-class Wheel : public Part {
+class Wheel : public Piece {
 public:
-    using Part::Part;
+    using Piece::Piece;
 };
 
 class SceneObjects : public test::EngineTest {
@@ -82,20 +82,20 @@ TEST_F(SceneObjects, ANewObjectIsActiveUntaggedOnLayerZero) {
 
 TEST_F(SceneObjects, ComponentsAreFoundByTheirTypeOrABaseInAttachOrder) {
     GameObject& car = engine->CreateObject("car");
-    Part& body = car.AddComponent<Part>(1);
+    Piece& body = car.AddComponent<Piece>(1);
     Wheel& front = car.AddComponent<Wheel>(2);
     Wheel& back = car.AddComponent<Wheel>(3);
-    EXPECT_EQ(car.GetComponent<Part>(), &body) << "the first that is one";
+    EXPECT_EQ(car.GetComponent<Piece>(), &body) << "the first that is one";
     EXPECT_EQ(car.GetComponent<Wheel>(), &front);
     EXPECT_EQ(car.GetComponent<Recorder>(), nullptr);
-    EXPECT_EQ(car.GetComponents<Part>(), (std::vector<Part*>{&body, &front, &back}));
+    EXPECT_EQ(car.GetComponents<Piece>(), (std::vector<Piece*>{&body, &front, &back}));
     EXPECT_EQ(car.GetComponents<Wheel>(), (std::vector<Wheel*>{&front, &back}));
     EXPECT_EQ(&front.gameObject(), &car);
     EXPECT_EQ(car.components().size(), 3u);
 
     engine->Destroy(front);
     EXPECT_EQ(car.GetComponent<Wheel>(), &back) << "one marked for removal is no longer found";
-    EXPECT_EQ(car.GetComponents<Part>(), (std::vector<Part*>{&body, &back}));
+    EXPECT_EQ(car.GetComponents<Piece>(), (std::vector<Piece*>{&body, &back}));
     Step();
     EXPECT_EQ(car.components().size(), 2u);
 }
@@ -115,27 +115,27 @@ TEST_F(SceneObjects, ActiveInHierarchyNeedsEveryAncestorOn) {
     EXPECT_TRUE(leaf.activeInHierarchy());
 }
 
-// Tree:  root(Part 0)  ->  a  ->  a1(Part 1)
-//                      ->  b(Part 2)
+// Tree:  root(Piece 0)  ->  a  ->  a1(Piece 1)
+//                      ->  b(Piece 2)
 TEST_F(SceneObjects, ComponentInChildrenSearchesItselfThenDepthFirst) {
     GameObject& root = engine->CreateObject("root");
     GameObject& a = engine->CreateObject("a", &root.transform());
     GameObject& a1 = engine->CreateObject("a1", &a.transform());
     GameObject& b = engine->CreateObject("b", &root.transform());
-    Part& p0 = root.AddComponent<Part>(0);
-    Part& p1 = a1.AddComponent<Part>(1);
-    b.AddComponent<Part>(2);
+    Piece& p0 = root.AddComponent<Piece>(0);
+    Piece& p1 = a1.AddComponent<Piece>(1);
+    b.AddComponent<Piece>(2);
 
-    EXPECT_EQ(root.GetComponentInChildren<Part>(), &p0) << "itself first";
+    EXPECT_EQ(root.GetComponentInChildren<Piece>(), &p0) << "itself first";
     engine->Destroy(p0);
-    EXPECT_EQ(root.GetComponentInChildren<Part>(), &p1) << "a's subtree before b";
+    EXPECT_EQ(root.GetComponentInChildren<Piece>(), &p1) << "a's subtree before b";
     a1.SetActive(false);
-    const Part* active = root.GetComponentInChildren<Part>();
+    const Piece* active = root.GetComponentInChildren<Piece>();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->id, 2) << "inactive ones are skipped";
-    EXPECT_EQ(root.GetComponentInChildren<Part>(true), &p1) << "unless asked for";
-    EXPECT_EQ(a1.GetComponentInChildren<Part>(), nullptr) << "an inactive object finds nothing";
-    EXPECT_EQ(a1.GetComponentInChildren<Part>(true), &p1);
+    EXPECT_EQ(root.GetComponentInChildren<Piece>(true), &p1) << "unless asked for";
+    EXPECT_EQ(a1.GetComponentInChildren<Piece>(), nullptr) << "an inactive object finds nothing";
+    EXPECT_EQ(a1.GetComponentInChildren<Piece>(true), &p1);
     EXPECT_EQ(root.GetComponentInChildren<Wheel>(true), nullptr);
 }
 
