@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/usage_text.h"
+
 namespace squish {
 
 namespace {
@@ -87,27 +89,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     return result;
 }
 
-std::string UsageText() {
-    return "Usage: squish [options]\n"
-           "Squeeze, poke and drag glossy slimes.\n"
-           "\n"
-           "With no option the game opens a window on the build's first scene.\n"
-           "\n"
-           "  --scene NAME          start in the scene NAME (SampleScene, Scene, ...)\n"
-           "  --data-dir DIR        keep preferences and saved slimes in DIR\n"
-           "                        (default: $SQUISH_DATA_DIR, else $XDG_DATA_HOME/squish,\n"
-           "                        else ~/.local/share/squish)\n"
-           "  --headless            run offscreen, without a window (no display needed)\n"
-           "  --frames N            stop after N frames (headless default: 120)\n"
-           "  --screenshot FILE.png with --headless: save the last frame as a PNG\n"
-           "  --size WxH            window or offscreen size in pixels (default 1280x720)\n"
-           "  --record FILE         record the input with its frame times to FILE\n"
-           "  --replay FILE         play a recording back: the same frames, events and files\n"
-           "  --seed N              seed the game's random numbers\n"
-           "  --help                show this help\n"
-           "\n"
-           "Environment: SQUISH_FONT names the interface font (default: Debian's DejaVuSans.ttf);\n"
-           "SQUISH_DATA_DIR the data folder; SDL_AUDIODRIVER / SDL_VIDEODRIVER pick SDL drivers.\n";
-}
+std::string UsageText() { return kUsageText; }
 
 }  // namespace squish

@@ -19,7 +19,7 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;  // --seed N: the engine's random seed
     int width = 1280;                   // --size WxH: window or offscreen size
     int height = 720;
-    bool help = false;  // --help
+    bool help = false;  // --help, -h: print the usage text
 };
 
 struct ParsedOptions {
@@ -30,6 +30,8 @@ struct ParsedOptions {
 
 // Parses argv[1..]; argv[0] is the program name.
 [[nodiscard]] ParsedOptions ParseOptions(const std::vector<std::string>& args);
+// The --help text. It is app/usage.txt, compiled in, so tools/play.sh prints the same file
+// without building.
 [[nodiscard]] std::string UsageText();
 
 }  // namespace squish

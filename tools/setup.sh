@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the game and the tests need, on Debian (bookworm or later).
+#   tools/setup.sh          the build, the game and the tests
+#   tools/setup.sh --fuzz   those and what the fuzz preset needs besides (clang, libFuzzer)
 # Runs apt-get as root, or through sudo. Packages already present are left alone.
 set -euo pipefail
 
@@ -10,6 +12,15 @@ packages=(
   libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core clang-format
 )
+# The distribution's default clang and its runtime libraries, which hold libFuzzer and clang's
+# sanitizers (on bookworm: clang-14 and libclang-rt-14-dev).
+fuzz_packages=(clang libclang-rt-dev)
+
+case "${1:-}" in
+  "") ;;
+  --fuzz) packages+=("${fuzz_packages[@]}") ;;
+  *) echo "setup: unknown option $1 (try --fuzz)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

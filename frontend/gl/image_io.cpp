@@ -59,7 +59,7 @@ ScreenReaderInstall::~ScreenReaderInstall() { SetScreenPixelReader({}); }
 bool WritePng(const std::string& path, const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        Log::Error("Cannot write picture " + path + ": the image is empty");
+        Log::Error("cannot write the picture " + path + ": the image is empty");
         return false;
     }
     std::string bytes;
@@ -67,7 +67,7 @@ bool WritePng(const std::string& path, const RgbaImage& image) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
     };
     if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        Log::Error("Cannot write picture " + path + ": PNG encoding failed");
+        Log::Error("cannot write the picture " + path + ": PNG encoding failed");
         return false;
     }
     return WriteTextFile(path, bytes);

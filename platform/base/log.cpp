@@ -16,7 +16,7 @@ LogState& State() {
 void Add(bool error, std::string_view text) {
     LogState& s = State();
     s.lines.push_back({error, std::string(text)});
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", static_cast<int>(text.size()), text.data());
+    if (s.echo) std::fprintf(stderr, "%s%.*s\n", error ? "squish: " : "", static_cast<int>(text.size()), text.data());
 }
 }  // namespace
 

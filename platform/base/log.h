@@ -25,6 +25,7 @@ public:
     [[nodiscard]] static bool Contains(std::string_view fragment);
     static void Clear();
     // Echo to standard error (on by default; tests may turn it off to keep their output short).
+    // Error lines echo as "squish: <text>", the one form of every error line the program prints.
     static void SetEcho(bool echo);
 };
 

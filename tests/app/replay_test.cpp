@@ -192,6 +192,42 @@ TEST_F(ReplayTest, TheProgramRefusesAnUnknownSceneWithCodeTwo) {
     EXPECT_EQ(RunApp(missing, out, err), 1);
 }
 
+// Every error line the program prints starts with "squish: ": its own lines and the engine
+// log's lines, which say more about the same failure.
+TEST_F(ReplayTest, EveryErrorLineStartsWithTheProgramName) {
+    data.Write("broken.txt", "squish-input 1\nframe 0 soon\n");
+    data.Write("a-file", "not a folder");
+    struct Case {
+        const char* what;
+        std::string replay, dataDir, scene;
+        int code;
+    };
+    const Case cases[] = {
+        {"missing recording", data.File("none.txt"), data.path(), "", 1},
+        {"broken recording", data.File("broken.txt"), data.path(), "", 1},
+        {"data folder is a file", "", data.File("a-file") + "/sub", "", 1},
+        {"unknown scene", "", data.path(), "Nowhere", 2},
+    };
+    for (const Case& c : cases) {
+        AppOptions o;
+        o.headless = true;
+        o.replay = c.replay;
+        o.dataDir = c.dataDir;
+        o.scene = c.scene;
+        std::ostringstream out, err;
+        Log::SetEcho(true);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunApp(o, out, err), c.code) << c.what;
+        const std::string logged = testing::internal::GetCapturedStderr();
+        Log::SetEcho(false);
+        std::istringstream lines(logged + err.str());
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count)
+            EXPECT_EQ(line.rfind("squish: ", 0), 0u) << c.what << ": " << line;
+        EXPECT_GE(count, 1) << c.what << ": says what went wrong";
+    }
+}
+
 TEST_F(ReplayTest, TheHeadlessDemoSaysWhatRan) {
     engine->SetBuildScenes(BuildScenes());
     engine->LoadSceneNow(0);

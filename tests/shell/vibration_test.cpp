@@ -22,7 +22,7 @@ public:
     void Vibrate(std::int64_t ms) override { calls.push_back("vibrate " + std::to_string(ms)); }
     void Vibrate(std::span<const std::int64_t> pattern, int repeat) override {
         std::string c = "pattern";
-        for (auto ms : pattern) c += " " + std::to_string(ms);
+        for (auto ms : pattern) c.append(" ").append(std::to_string(ms));
         calls.push_back(c + " repeat " + std::to_string(repeat));
     }
     void Cancel() override { calls.push_back("cancel"); }

@@ -94,6 +94,7 @@ struct AtPointCase {
     float aoe;
     bool displacedFirst;  // dent the slime first, so the follow term would have something to add
 };
+void PrintTo(const AtPointCase& c, std::ostream* os) { *os << c.name; }
 
 class PressAtAVertex : public JellyfierTest, public ::testing::WithParamInterface<AtPointCase> {};
 

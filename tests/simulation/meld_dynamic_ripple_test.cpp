@@ -174,6 +174,7 @@ struct FlatCase {
     const char* name;
     int flatAxis;  // the mesh has no extent along this axis
 };
+void PrintTo(const FlatCase& c, std::ostream* os) { *os << c.name; }
 
 class FlatMesh : public RippleTest, public ::testing::WithParamInterface<FlatCase> {};
 
@@ -216,6 +217,7 @@ struct DropCase {
     int size;
     bool drops;
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 
 class Drops : public RippleTest, public ::testing::WithParamInterface<DropCase> {};
 

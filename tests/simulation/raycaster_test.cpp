@@ -190,6 +190,7 @@ struct DragCase {
     bool controllable;
     GameState state;
 };
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class Dragging : public RaycasterTest, public ::testing::WithParamInterface<DragCase> {};
 

@@ -12,6 +12,7 @@ struct TriangleCase {
     bool hit;
     float t, u, v;
 };
+void PrintTo(const TriangleCase& c, std::ostream* os) { *os << c.name; }
 
 class RayTriangle : public ::testing::TestWithParam<TriangleCase> {};
 
@@ -49,6 +50,7 @@ struct BoxCase {
     int axis;
     float sign;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class RayBox : public ::testing::TestWithParam<BoxCase> {};
 

@@ -18,6 +18,7 @@ struct Pose {
     Vector3 position;
     Vector3 euler;  // degrees
 };
+void PrintTo(const Pose& c, std::ostream* os) { *os << c.name; }
 
 class CameraConversions : public test::EngineTest, public ::testing::WithParamInterface<Pose> {
 protected:

@@ -113,6 +113,7 @@ struct TangentCase {
     Vector3 tangent;
     float w;
 };
+void PrintTo(const TangentCase& c, std::ostream* os) { *os << c.name; }
 
 class MeshTangents : public ::testing::TestWithParam<TangentCase> {};
 
@@ -364,6 +365,7 @@ struct PlainCase {
     const char* name;
     std::shared_ptr<Mesh> (*make)();
 };
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.name; }
 
 class MeshMatchesPlain : public ::testing::TestWithParam<std::tuple<PlainCase, kernels::Isa>> {};
 

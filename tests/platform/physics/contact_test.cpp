@@ -40,6 +40,7 @@ struct PairCase {
     Shape mover;
     Shape target;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class Contacts : public test::EngineTest, public ::testing::WithParamInterface<PairCase> {
 protected:
@@ -165,6 +166,7 @@ struct OverlapCase {
     ColliderShape a, b;
     bool overlap;
 };
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
 ColliderShape Sphere(Vector3 c, float r) {
     ColliderShape s;

@@ -167,6 +167,7 @@ struct MaskCase {
     int mask;
     bool hit;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 
 class RaycastLayers : public Raycasts, public ::testing::WithParamInterface<MaskCase> {};
 

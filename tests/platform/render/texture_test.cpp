@@ -23,17 +23,23 @@ Texture2D MakeChecker(TextureFormat format) {
     return t;
 }
 
-class TextureFormats : public ::testing::TestWithParam<TextureFormat> {};
+struct FormatCase {
+    const char* name;
+    TextureFormat format;
+};
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class TextureFormats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(TextureFormats, PixelsAreClampedToTheImage) {
-    const Texture2D t = MakeChecker(GetParam());
+    const Texture2D t = MakeChecker(GetParam().format);
     ExpectColor(t.GetPixel(1, 0), Color::White());
     ExpectColor(t.GetPixel(5, -3), Color::White());
     ExpectColor(t.GetPixel(-1, 9), Color::Red());
 }
 
 TEST_P(TextureFormats, BilinearHitsPixelCentresAndBlendsBetween) {
-    Texture2D t = MakeChecker(GetParam());
+    Texture2D t = MakeChecker(GetParam().format);
     t.wrapMode = TextureWrapMode::Clamp;
     ExpectColor(t.GetPixelBilinear(0.25f, 0.25f), Color::Black());
     ExpectColor(t.GetPixelBilinear(0.75f, 0.75f), Color::Blue());
@@ -48,7 +54,10 @@ TEST_P(TextureFormats, BilinearHitsPixelCentresAndBlendsBetween) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TextureFormats,
-                         ::testing::Values(TextureFormat::RGBA32, TextureFormat::RGB24, TextureFormat::RGBAFloat));
+                         ::testing::Values(FormatCase{"RGBA32", TextureFormat::RGBA32},
+                                           FormatCase{"RGB24", TextureFormat::RGB24},
+                                           FormatCase{"RGBAFloat", TextureFormat::RGBAFloat}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Texture2DStorage, EightBitChannelsRoundAndRgbIsOpaque) {
     Texture2D rgba(1, 1, TextureFormat::RGBA32);
