@@ -80,7 +80,7 @@ TEST_F(LogSink, EchoesToStandardErrorOnlyWhenOn) {
     const char buffer[] = "abcdef";
     Log::Info(std::string_view(buffer + 1, 3));  // not terminated after its end
     Log::Info("");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "hello\nerror: broken\nbcd\n\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "hello\nsquish: broken\nbcd\n\n");
 
     Log::SetEcho(false);
     ::testing::internal::CaptureStderr();
