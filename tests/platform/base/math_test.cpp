@@ -3,17 +3,12 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "tests/support/expect_near.h"
 
 namespace squish {
 namespace {
 
 constexpr float kTolerance = 1e-5f;
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = kTolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 void ExpectIdentity(const Matrix4x4& m, float tolerance = kTolerance) {
     for (int row = 0; row < 4; ++row)
@@ -66,10 +61,10 @@ TEST(MathOrder, PointAndVectorProductsSumInOrderWithTheTranslationLast) {
 // ---- vectors ----------------------------------------------------------------------------------
 
 TEST(MathVector, NormalizedIsUnitOrZeroForTinyVectors) {
-    ExpectNear(Vector3{3.0f, 0.0f, -4.0f}.Normalized(), {0.6f, 0.0f, -0.8f});
+    test::ExpectNear(Vector3{3.0f, 0.0f, -4.0f}.Normalized(), {0.6f, 0.0f, -0.8f}, kTolerance);
     EXPECT_EQ((Vector3{1e-5f, 0.0f, 0.0f}).Normalized(), Vector3::Zero()) << "length 1e-5 or less";
     EXPECT_EQ(Vector3::Zero().Normalized(), Vector3::Zero());
-    ExpectNear(Vector3{2e-5f, 0.0f, 0.0f}.Normalized(), Vector3::Right());
+    test::ExpectNear(Vector3{2e-5f, 0.0f, 0.0f}.Normalized(), Vector3::Right(), kTolerance);
 }
 
 TEST(MathVector, AxesFormTheLeftHandedBasis) {
@@ -82,11 +77,15 @@ TEST(MathVector, AxesFormTheLeftHandedBasis) {
 // ---- quaternions ------------------------------------------------------------------------------
 
 TEST(MathQuaternion, QuarterTurnsAboutEachAxis) {
-    ExpectNear(Quaternion::AngleAxis(90.0f, Vector3::Up()).Rotate(Vector3::Forward()), Vector3::Right());
-    ExpectNear(Quaternion::AngleAxis(90.0f, Vector3::Right()).Rotate(Vector3::Up()), Vector3::Forward());
-    ExpectNear(Quaternion::AngleAxis(90.0f, Vector3::Forward()).Rotate(Vector3::Right()), Vector3::Up());
-    ExpectNear(Quaternion::AngleAxis(-90.0f, Vector3::Up()).Rotate(Vector3::Forward()), -Vector3::Right());
-    ExpectNear(Quaternion::AngleAxis(180.0f, Vector3::Up()).Rotate({1, 2, 3}), {-1, 2, -3});
+    test::ExpectNear(Quaternion::AngleAxis(90.0f, Vector3::Up()).Rotate(Vector3::Forward()), Vector3::Right(),
+                     kTolerance);
+    test::ExpectNear(Quaternion::AngleAxis(90.0f, Vector3::Right()).Rotate(Vector3::Up()), Vector3::Forward(),
+                     kTolerance);
+    test::ExpectNear(Quaternion::AngleAxis(90.0f, Vector3::Forward()).Rotate(Vector3::Right()), Vector3::Up(),
+                     kTolerance);
+    test::ExpectNear(Quaternion::AngleAxis(-90.0f, Vector3::Up()).Rotate(Vector3::Forward()), -Vector3::Right(),
+                     kTolerance);
+    test::ExpectNear(Quaternion::AngleAxis(180.0f, Vector3::Up()).Rotate({1, 2, 3}), {-1, 2, -3}, kTolerance);
 }
 
 TEST(MathQuaternion, AngleAxisNormalisesTheAxis) {
@@ -101,10 +100,13 @@ TEST(MathQuaternion, AngleAxisNormalisesTheAxis) {
 
 // Euler applies z first, then x, then y; each case below comes out elsewhere in any other order.
 TEST(MathQuaternion, EulerTurnsZThenXThenY) {
-    ExpectNear(Quaternion::Euler(90.0f, 90.0f, 0.0f).Rotate(Vector3::Up()), Vector3::Right());       // y first: forward
-    ExpectNear(Quaternion::Euler(90.0f, 0.0f, 90.0f).Rotate(Vector3::Right()), Vector3::Forward());  // x first: up
-    ExpectNear(Quaternion::Euler(0.0f, 90.0f, 90.0f).Rotate(Vector3::Right()), Vector3::Up());  // y first: -forward
-    ExpectNear(Quaternion::Euler(0.0f, 0.0f, 0.0f).Rotate({1, 2, 3}), {1, 2, 3});
+    test::ExpectNear(Quaternion::Euler(90.0f, 90.0f, 0.0f).Rotate(Vector3::Up()), Vector3::Right(),
+                     kTolerance);  // y first: forward
+    test::ExpectNear(Quaternion::Euler(90.0f, 0.0f, 90.0f).Rotate(Vector3::Right()), Vector3::Forward(),
+                     kTolerance);  // x first: up
+    test::ExpectNear(Quaternion::Euler(0.0f, 90.0f, 90.0f).Rotate(Vector3::Right()), Vector3::Up(),
+                     kTolerance);  // y first: -forward
+    test::ExpectNear(Quaternion::Euler(0.0f, 0.0f, 0.0f).Rotate({1, 2, 3}), {1, 2, 3}, kTolerance);
 }
 
 TEST(MathQuaternion, ProductsComposeAndInversesUndo) {
@@ -117,8 +119,8 @@ TEST(MathQuaternion, ProductsComposeAndInversesUndo) {
         for (const Quaternion& b : kRotations)
             for (const Vector3& v : kPoints) {
                 const float tolerance = 1e-5f * (1.0f + v.Magnitude());
-                ExpectNear((a * b).Rotate(v), a.Rotate(b.Rotate(v)), tolerance);  // b first, then a
-                ExpectNear(a.Inverse().Rotate(a.Rotate(v)), v, tolerance);
+                test::ExpectNear((a * b).Rotate(v), a.Rotate(b.Rotate(v)), tolerance);  // b first, then a
+                test::ExpectNear(a.Inverse().Rotate(a.Rotate(v)), v, tolerance);
                 EXPECT_NEAR(a.Rotate(v).Magnitude(), v.Magnitude(), tolerance) << "a rotation keeps lengths";
             }
     }
@@ -143,9 +145,10 @@ TEST(MathMatrix, TrsScalesThenRotatesThenTranslates) {
         const Matrix4x4 m = Matrix4x4::TRS(t, r, s);
         for (const Vector3& p : kPoints) {
             const float tolerance = 1e-5f * (1.0f + p.Magnitude() * 4.0f + t.Magnitude());
-            ExpectNear(m.MultiplyPoint3x4(p), t + r.Rotate(Scale(p, s)), tolerance);
-            ExpectNear(m.MultiplyPoint(p), m.MultiplyPoint3x4(p), tolerance);   // an affine matrix has w = 1
-            ExpectNear(m.MultiplyVector(p), r.Rotate(Scale(p, s)), tolerance);  // no translation for directions
+            test::ExpectNear(m.MultiplyPoint3x4(p), t + r.Rotate(Scale(p, s)), tolerance);
+            test::ExpectNear(m.MultiplyPoint(p), m.MultiplyPoint3x4(p), tolerance);  // an affine matrix has w = 1
+            test::ExpectNear(m.MultiplyVector(p), r.Rotate(Scale(p, s)),
+                             tolerance);  // no translation for directions
         }
     }
 }
@@ -159,7 +162,7 @@ TEST(MathMatrix, InverseUndoesTheTransform) {
         ExpectIdentity(inverse * m);
         ExpectIdentity(m * inverse);
         for (const Vector3& p : kPoints)
-            ExpectNear(inverse.MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 1e-4f * (1.0f + p.Magnitude()));
+            test::ExpectNear(inverse.MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 1e-4f * (1.0f + p.Magnitude()));
     }
     // A projection is not affine; its inverse undoes it as well.
     const Matrix4x4 projection = Matrix4x4::Perspective(60.0f, 16.0f / 9.0f, 0.3f, 1000.0f);
@@ -177,18 +180,18 @@ TEST(MathMatrix, SingularMatrixInvertsToTheIdentity) {
 // GL clip space: the near plane goes to z = -1, the far plane to +1, the frame's edges to +-1.
 TEST(MathMatrix, PerspectiveMapsTheFrustumToClipSpace) {
     const Matrix4x4 p = Matrix4x4::Perspective(90.0f, 2.0f, 1.0f, 11.0f);
-    ExpectNear(p.MultiplyPoint({0, 0, -1}), {0, 0, -1});
-    ExpectNear(p.MultiplyPoint({0, 0, -11}), {0, 0, 1});
-    ExpectNear(p.MultiplyPoint({2, 1, -1}), {1, 1, -1});  // 90 degrees high, twice as wide
-    ExpectNear(p.MultiplyPoint({-10, -5, -5}), {-1, -1, p.MultiplyPoint({0, 0, -5}).z});
+    test::ExpectNear(p.MultiplyPoint({0, 0, -1}), {0, 0, -1}, kTolerance);
+    test::ExpectNear(p.MultiplyPoint({0, 0, -11}), {0, 0, 1}, kTolerance);
+    test::ExpectNear(p.MultiplyPoint({2, 1, -1}), {1, 1, -1}, kTolerance);  // 90 degrees high, twice as wide
+    test::ExpectNear(p.MultiplyPoint({-10, -5, -5}), {-1, -1, p.MultiplyPoint({0, 0, -5}).z}, kTolerance);
     EXPECT_EQ(p.Multiply({0, 0, -5, 1}).w, 5.0f) << "w is the depth along -z";
 }
 
 TEST(MathMatrix, OrthographicMapsTheBoxToClipSpace) {
     const Matrix4x4 o = Matrix4x4::Orthographic(-4, 4, -2, 2, 1, 11);
-    ExpectNear(o.MultiplyPoint({4, 2, -1}), {1, 1, -1});
-    ExpectNear(o.MultiplyPoint({-4, -2, -11}), {-1, -1, 1});
-    ExpectNear(o.MultiplyPoint({0, 0, -6}), {0, 0, 0});
+    test::ExpectNear(o.MultiplyPoint({4, 2, -1}), {1, 1, -1}, kTolerance);
+    test::ExpectNear(o.MultiplyPoint({-4, -2, -11}), {-1, -1, 1}, kTolerance);
+    test::ExpectNear(o.MultiplyPoint({0, 0, -6}), {0, 0, 0}, kTolerance);
 }
 
 TEST(MathMatrix, PointWithWZeroIsNotDivided) {

@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/render.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/harness.h"
 
 namespace squish {
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct Pose {
     const char* name;
@@ -48,7 +43,7 @@ TEST_P(CameraConversions, ScreenToWorldUndoesWorldToScreen) {
     for (const Vector3& p : points) {
         const Vector3 screen = camera.WorldToScreenPoint(p);
         EXPECT_NEAR(screen.z, Dot(p - eye, forward), 1e-4f);
-        ExpectNear(camera.ScreenToWorldPoint(screen), p, 1e-4f);
+        test::ExpectNear(camera.ScreenToWorldPoint(screen), p, 1e-4f);
     }
 }
 
@@ -56,9 +51,9 @@ TEST_P(CameraConversions, CentreRayGoesAlongForwardFromTheNearPlane) {
     Camera& camera = Make();
     const Ray ray = camera.ScreenPointToRay({400, 300, 0});
     const Vector3 forward = camera.transform().forward();
-    ExpectNear(ray.direction, forward, 1e-5f);
-    ExpectNear(ray.origin, camera.transform().position() + forward * camera.nearClipPlane, 1e-5f);
-    ExpectNear(camera.WorldToScreenPoint(ray.GetPoint(7.0f)), {400, 300, 7.0f + camera.nearClipPlane}, 1e-3f);
+    test::ExpectNear(ray.direction, forward, 1e-5f);
+    test::ExpectNear(ray.origin, camera.transform().position() + forward * camera.nearClipPlane, 1e-5f);
+    test::ExpectNear(camera.WorldToScreenPoint(ray.GetPoint(7.0f)), {400, 300, 7.0f + camera.nearClipPlane}, 1e-3f);
 }
 
 TEST_P(CameraConversions, RayThroughAProjectedPointPassesThroughIt) {
@@ -86,14 +81,14 @@ TEST_P(CameraConversions, MatricesAgreeWithWorldToScreenPoint) {
     const Vector3 screen = camera.WorldToScreenPoint(p);
     EXPECT_NEAR((ndc.x + 1.0f) * 0.5f * 800.0f, screen.x, 1e-2f);
     EXPECT_NEAR((ndc.y + 1.0f) * 0.5f * 600.0f, screen.y, 1e-2f);
-    ExpectNear(camera.cameraToWorldMatrix().MultiplyPoint3x4(view), p, 1e-4f);
+    test::ExpectNear(camera.cameraToWorldMatrix().MultiplyPoint3x4(view), p, 1e-4f);
 }
 
 TEST_P(CameraConversions, ViewportCornersMapToScreenCorners) {
     Camera& camera = Make();
     const Vector3 world = camera.ViewportToWorldPoint({1, 1, 5});
-    ExpectNear(camera.WorldToScreenPoint(world), {800, 600, 5}, 1e-2f);
-    ExpectNear(camera.WorldToViewportPoint(camera.ScreenToWorldPoint({0, 0, 5})), {0, 0, 5}, 1e-5f);
+    test::ExpectNear(camera.WorldToScreenPoint(world), {800, 600, 5}, 1e-2f);
+    test::ExpectNear(camera.WorldToViewportPoint(camera.ScreenToWorldPoint({0, 0, 5})), {0, 0, 5}, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, CameraConversions,

@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/harness.h"
 
 namespace squish {
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class Transforms : public test::EngineTest {
 protected:
@@ -80,7 +75,7 @@ TEST_F(Transforms, SetParentKeepsTheLocalValuesAndAppends) {
     EXPECT_EQ(moved.localPosition, (Vector3{1, 2, 3})) << "local values stay; the world pose moves";
     EXPECT_EQ(moved.localRotation, rotation);
     EXPECT_EQ(moved.localScale, Vector3::One());
-    ExpectNear(moved.position(), parent.TransformPoint({1, 2, 3}));
+    test::ExpectNear(moved.position(), parent.TransformPoint({1, 2, 3}), 1e-4f);
     EXPECT_EQ(Children(parent), (std::vector<std::string>{"first", "moved"}));
     EXPECT_EQ(moved.GetSiblingIndex(), 1);
 
@@ -139,31 +134,31 @@ TEST_F(Transforms, MatricesAgreeWithThePointConversions) {
     const Matrix4x4 toLocal = c.worldToLocalMatrix();
     for (Vector3 p : {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{-2, 3, 0.5f}, Vector3{4, -1, 7}}) {
         const Vector3 world = c.TransformPoint(p);
-        ExpectNear(toWorld.MultiplyPoint3x4(p), world);
-        ExpectNear(toLocal.MultiplyPoint3x4(world), p);
-        ExpectNear(c.InverseTransformPoint(world), p);
+        test::ExpectNear(toWorld.MultiplyPoint3x4(p), world, 1e-4f);
+        test::ExpectNear(toLocal.MultiplyPoint3x4(world), p, 1e-4f);
+        test::ExpectNear(c.InverseTransformPoint(world), p, 1e-4f);
     }
-    ExpectNear(c.position(), toWorld.MultiplyPoint3x4(Vector3::Zero()));
-    ExpectNear(c.position(), c.parent()->TransformPoint(c.localPosition));
+    test::ExpectNear(c.position(), toWorld.MultiplyPoint3x4(Vector3::Zero()), 1e-4f);
+    test::ExpectNear(c.position(), c.parent()->TransformPoint(c.localPosition), 1e-4f);
 }
 
 TEST_F(Transforms, WorldRotationScaleAndDirectionsComposeWithTheParents) {
     Transform& c = Chain();
     const Transform& b = *c.parent();
     const Vector3 v{0.3f, -2, 1};
-    ExpectNear(c.rotation().Rotate(v), b.rotation().Rotate(c.localRotation.Rotate(v)));
+    test::ExpectNear(c.rotation().Rotate(v), b.rotation().Rotate(c.localRotation.Rotate(v)), 1e-4f);
     EXPECT_EQ(c.lossyScale(), (Vector3{6, 1, 1})) << "2 * 3, 0.5 * 2, 4 * 0.25 (c's own scale is 1)";
 
     const Vector3 direction = c.TransformDirection(Vector3::Forward());
-    ExpectNear(direction, c.rotation().Rotate(Vector3::Forward()));
+    test::ExpectNear(direction, c.rotation().Rotate(Vector3::Forward()), 1e-4f);
     EXPECT_NEAR(direction.Magnitude(), 1.0f, 1e-5f) << "directions ignore scale and position";
-    ExpectNear(c.forward(), direction, 0.0f);
+    test::ExpectNear(c.forward(), direction, 0.0f);
 
     const Quaternion world = Quaternion::Euler(15, -40, 5);
     c.SetRotation(world);
-    ExpectNear(c.rotation().Rotate(v), world.Rotate(v));
+    test::ExpectNear(c.rotation().Rotate(v), world.Rotate(v), 1e-4f);
     c.SetPosition({5, 6, 7});
-    ExpectNear(c.position(), {5, 6, 7});
+    test::ExpectNear(c.position(), {5, 6, 7}, 1e-4f);
 }
 
 // Records the enabling steps only.

@@ -10,17 +10,12 @@
 #include "platform/mesh.h"
 #include "testkit/mesh_reference.h"
 #include "testkit/test_meshes.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/harness.h"
 #include "tests/support/kernel_flavours.h"
 
 namespace squish {
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // The plain walk over the triangles (testkit/mesh_reference.h), on a copy.
 std::vector<Vector3> PlainNormals(const Mesh& mesh) {
@@ -47,7 +42,7 @@ TEST(MeshNormals, FlatQuadFacesTheViewerOfItsClockwiseSide) {
     auto quad = test::MakeQuad();
     quad->RecalculateNormals();
     ASSERT_EQ(quad->normals.size(), 4u);
-    for (const Vector3& n : quad->normals) ExpectNear(n, {0, 0, -1});
+    for (const Vector3& n : quad->normals) test::ExpectNear(n, {0, 0, -1}, 1e-5f);
 }
 
 TEST(MeshNormals, SphereNormalsPointOutwardAlongTheRadius) {
@@ -81,8 +76,8 @@ TEST(MeshNormals, SeamVerticesAtOnePositionStaySeparate) {
     mesh->RecalculateNormals();
     const Vector3 first = Cross(v[1] - v[0], v[2] - v[0]).Normalized();
     const Vector3 second = Cross(v[4] - v[3], v[5] - v[3]).Normalized();
-    ExpectNear(mesh->normals[0], first);
-    ExpectNear(mesh->normals[3], second);
+    test::ExpectNear(mesh->normals[0], first, 1e-5f);
+    test::ExpectNear(mesh->normals[3], second, 1e-5f);
     EXPECT_LT(Dot(mesh->normals[0], mesh->normals[3]), 0.5f);
 }
 
@@ -128,11 +123,11 @@ TEST_P(MeshTangents, QuadTangentFollowsUAndHandednessGivesV) {
     quad->RecalculateTangents();
     for (size_t i = 0; i < 4; ++i) {
         const Vector4 t = quad->tangents[i];
-        ExpectNear({t.x, t.y, t.z}, c.tangent);
+        test::ExpectNear({t.x, t.y, t.z}, c.tangent, 1e-5f);
         EXPECT_EQ(t.w, c.w);
         // The bitangent Cross(n, t) * w runs the way v grows: +y unless v is mirrored.
         const Vector3 b = Cross(quad->normals[i], {t.x, t.y, t.z}) * t.w;
-        ExpectNear(b, {0, c.mirrorV ? -1.0f : 1.0f, 0});
+        test::ExpectNear(b, {0, c.mirrorV ? -1.0f : 1.0f, 0}, 1e-5f);
     }
 }
 

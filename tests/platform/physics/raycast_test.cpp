@@ -5,16 +5,11 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "testkit/test_meshes.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/harness.h"
 
 namespace squish {
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 constexpr Ray kDownZ{{0, 0, -20}, {0, 0, 1}};  // from in front, along +z
 
@@ -35,8 +30,8 @@ TEST_F(Raycasts, BoxAndSphereGivePointNormalDistanceAndCollider) {
     ASSERT_TRUE(Physics::Raycast(*engine, kDownZ, hit));
     EXPECT_EQ(hit.collider, &box);
     EXPECT_EQ(hit.transform, &box.transform());
-    ExpectNear(hit.point, {0, 0, -1});
-    ExpectNear(hit.normal, {0, 0, -1});
+    test::ExpectNear(hit.point, {0, 0, -1}, 1e-4f);
+    test::ExpectNear(hit.normal, {0, 0, -1}, 1e-4f);
     EXPECT_NEAR(hit.distance, 19.0f, 1e-4f);
 
     box.gameObject().SetActive(false);
@@ -45,8 +40,8 @@ TEST_F(Raycasts, BoxAndSphereGivePointNormalDistanceAndCollider) {
     ASSERT_TRUE(Physics::Raycast(*engine, kDownZ, hit));
     EXPECT_EQ(hit.collider, &sphere);
     const float z = -std::sqrt(3.0f);
-    ExpectNear(hit.point, {0, 0, z});
-    ExpectNear(hit.normal, Vector3{0, -1, z}.Normalized());
+    test::ExpectNear(hit.point, {0, 0, z}, 1e-4f);
+    test::ExpectNear(hit.normal, Vector3{0, -1, z}.Normalized(), 1e-4f);
 }
 
 TEST_F(Raycasts, TurnedAndScaledCollidersUseTheirWorldPose) {
@@ -57,8 +52,8 @@ TEST_F(Raycasts, TurnedAndScaledCollidersUseTheirWorldPose) {
     RaycastHit hit;
     // Local x faces (+-0.5 * 3) are world z = -+1.5; the centre sits at world x = 1.
     ASSERT_TRUE(Physics::Raycast(*engine, {{1, 0, -20}, {0, 0, 1}}, hit));
-    ExpectNear(hit.point, {1, 0, -1.5f});
-    ExpectNear(hit.normal, {0, 0, -1});
+    test::ExpectNear(hit.point, {1, 0, -1.5f}, 1e-4f);
+    test::ExpectNear(hit.normal, {0, 0, -1}, 1e-4f);
     EXPECT_FALSE(Physics::Raycast(*engine, {{-0.1f, 0, -20}, {0, 0, 1}}, hit));
 
     auto& sphere = Add<SphereCollider>("Sphere", {10, 0, 0});
@@ -73,13 +68,13 @@ TEST_F(Raycasts, MeshHitReportsTheTextureCoordinate) {
     mesh.transform().localScale = {2, 2, 2};  // quad spans [-2, 2]^2
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(*engine, {{1, -1, -5}, {0, 0, 1}}, hit));
-    ExpectNear(hit.point, {1, -1, 0});
-    ExpectNear(hit.normal, {0, 0, -1});
+    test::ExpectNear(hit.point, {1, -1, 0}, 1e-4f);
+    test::ExpectNear(hit.normal, {0, 0, -1}, 1e-4f);
     EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-5f);
     EXPECT_NEAR(hit.textureCoord.y, 0.25f, 1e-5f);
     // Two-sided: from behind the normal faces the ray's side.
     ASSERT_TRUE(Physics::Raycast(*engine, {{-1.5f, 1.5f, 5}, {0, 0, -1}}, hit));
-    ExpectNear(hit.normal, {0, 0, 1});
+    test::ExpectNear(hit.normal, {0, 0, 1}, 1e-4f);
     EXPECT_NEAR(hit.textureCoord.x, 0.125f, 1e-5f);
     EXPECT_NEAR(hit.textureCoord.y, 0.875f, 1e-5f);
     EXPECT_FALSE(Physics::Raycast(*engine, {{2.1f, 0, -5}, {0, 0, 1}}, hit));
