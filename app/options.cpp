@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 #include "app/usage_text.h"
@@ -73,9 +74,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (name == "--size") {
                 const size_t x = value.find('x');
                 if (x == std::string::npos || !ParseNumber(std::string_view(value).substr(0, x), o.width) ||
-                    !ParseNumber(std::string_view(value).substr(x + 1), o.height) || o.width < 16 || o.height < 16 ||
-                    o.width > 8192 || o.height > 8192)
-                    return fail("--size needs WIDTHxHEIGHT in pixels (16..8192), not '" + value + "'");
+                    !ParseNumber(std::string_view(value).substr(x + 1), o.height) || o.width < kMinSide ||
+                    o.height < kMinSide || o.width > kMaxSide || o.height > kMaxSide)
+                    return fail("--size needs WIDTHxHEIGHT in pixels, each " + std::to_string(kMinSide) + " to " +
+                                std::to_string(kMaxSide) + ", not '" + value + "'");
             }
         } else if (a.rfind("-", 0) == 0) {
             return fail("unknown option '" + a + "'");

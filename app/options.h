@@ -8,6 +8,13 @@
 
 namespace squish {
 
+// The bounds of each side of --size, in pixels. Headless, the offscreen host keeps 36 bytes a
+// pixel (colour and depth-stencil at 4 samples, 16 bytes each, and the resolved colour, 4) and a
+// screenshot adds its pixels (4) and PNG encoding (up to about 8 more): 4096 x 4096 is about
+// 0.6 GB of buffers and 0.8 GB with a screenshot, where 8192 x 8192 would be 3 GB.
+inline constexpr int kMinSide = 16;
+inline constexpr int kMaxSide = 4096;
+
 struct AppOptions {
     std::string scene;                  // --scene NAME: start there instead of the build's first scene
     std::string dataDir;                // --data-dir DIR: instead of the default data folder
@@ -17,7 +24,7 @@ struct AppOptions {
     std::string record;                 // --record FILE: write the input with its frame times
     std::string replay;                 // --replay FILE: play a recording back
     std::optional<std::uint64_t> seed;  // --seed N: the engine's random seed
-    int width = 1280;                   // --size WxH: window or offscreen size
+    int width = 1280;                   // --size WxH: window or offscreen size, kMinSide..kMaxSide px
     int height = 720;
     bool help = false;  // --help, -h: print the usage text
 };

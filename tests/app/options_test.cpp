@@ -58,6 +58,10 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--size", "640"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "8x8"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "4097x720"}, "16 to 4096"},
+        {{"--size", "1280x4097"}, "16 to 4096"},
+        {{"--size", "8192x8192"}, "16 to 4096"},
+        {{"--size", "15x720"}, "16 to 4096"},
         {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
         {{"--headless", "--screenshot", "a.jpg"}, ".png"},
         {{"--record", "a", "--replay", "b"}, "cannot be used together"},
@@ -68,6 +72,17 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         EXPECT_NE(p.error.find(c.says), std::string::npos) << "got: " << p.error;
         EXPECT_EQ(p.error.find('\n'), std::string::npos) << "one line";
     }
+}
+
+// The largest size takes about 0.6 GB of offscreen buffers headless (see the memory note in
+// app/options.h); --help states the bound the parser holds to.
+TEST(AppOptions, SizeHasTheBoundTheHelpStates) {
+    for (const char* size : {"16x16", "4096x4096", "4096x16"}) {
+        const ParsedOptions p = Parse({"--size", size});
+        EXPECT_TRUE(p.ok()) << size << ": " << p.error;
+    }
+    EXPECT_EQ(Parse({"--size", "4096x2160"}).options.width, 4096);
+    EXPECT_NE(UsageText().find("16 to 4096"), std::string::npos) << UsageText();
 }
 
 TEST(AppOptions, UsageNamesEveryOption) {
