@@ -4,15 +4,17 @@
 
 namespace squish {
 
-void FrameDriver::StartRecording(InputRecording header) {
+void FrameDriver::StartRecording(InputRecording header, InputRecordingWriter* file) {
     recording_ = std::move(header);
     recording_.frames.clear();
+    file_ = file;
     pending_ = {};
     mode_ = Mode::Recording;
 }
 
 void FrameDriver::StartReplay(InputRecording recording) {
     recording_ = std::move(recording);
+    file_ = nullptr;
     next_ = 0;
     mode_ = Mode::Replay;
 }
@@ -32,8 +34,14 @@ bool FrameDriver::RunFrame(float realDeltaSeconds) {
     } else {
         if (mode_ == Mode::Recording) {
             pending_.deltaTime = realDeltaSeconds;
-            recording_.frames.push_back(std::move(pending_));
-            pending_ = {};
+            if (file_) {
+                // A failed write is logged by the file, and the game plays on.
+                (void)file_->Append(pending_);
+                pending_.events.clear();
+            } else {
+                recording_.frames.push_back(std::move(pending_));
+                pending_ = {};
+            }
         }
         engine_.RunFrame(realDeltaSeconds);
     }

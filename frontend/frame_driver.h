@@ -1,7 +1,9 @@
 // Drives the engine one frame at a time for every front end, and records or replays the input.
 //
 // Live: the front end Push()es the events it sees, then calls RunFrame with the real frame time.
-// Recording: the same, and every frame's time and events go into recording().
+// Recording: the same, and every frame's time and events go into recording(), or, when a file
+// is given, into the file as the frame runs (and not into memory, since a window left open
+// would keep growing it).
 // Replay: live events are ignored; RunFrame pushes the recorded events of the next frame and runs
 // it with the recorded frame time, whatever time the front end measured, so a replay steps the
 // very same frames.
@@ -20,7 +22,8 @@ public:
     explicit FrameDriver(Engine& engine) : engine_(engine) {}
 
     // Starts recording from the next frame; `header` gives the scene and seed to note down.
-    void StartRecording(InputRecording header);
+    // `file`, when given, is open with that header and outlives the recording.
+    void StartRecording(InputRecording header, InputRecordingWriter* file = nullptr);
     // Replays `recording` from its first frame.
     void StartReplay(InputRecording recording);
 
@@ -31,6 +34,7 @@ public:
 
     [[nodiscard]] Mode mode() const { return mode_; }
     [[nodiscard]] bool replayFinished() const { return mode_ == Mode::Replay && next_ >= recording_.frames.size(); }
+    // The header and, when recording without a file, the frames recorded so far.
     [[nodiscard]] const InputRecording& recording() const { return recording_; }
     [[nodiscard]] int framesRun() const { return framesRun_; }
 
@@ -38,8 +42,9 @@ private:
     Engine& engine_;
     Mode mode_ = Mode::Live;
     InputRecording recording_;
-    RecordedFrame pending_;  // events of the frame being collected while recording
-    size_t next_ = 0;        // next frame to replay
+    InputRecordingWriter* file_ = nullptr;  // where the frames go while recording; none: recording_
+    RecordedFrame pending_;                 // events of the frame being collected while recording
+    size_t next_ = 0;                       // next frame to replay
     int framesRun_ = 0;
 };
 

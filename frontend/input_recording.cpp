@@ -1,7 +1,13 @@
 #include "frontend/input_recording.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/engine.h"
@@ -48,7 +54,7 @@ bool ParseFloat(std::string_view word, float& value) {
 
 }  // namespace
 
-std::string InputRecording::Serialize() const {
+std::string InputRecording::SerializeHeader() const {
     std::string out = "squish-input 1\n";
     if (!scene.empty()) out += "scene " + scene + "\n";
     if (seed) {
@@ -58,47 +64,54 @@ std::string InputRecording::Serialize() const {
         out.append(buf, end);
         out += "\n";
     }
-    for (size_t f = 0; f < frames.size(); ++f) {
-        out += "frame ";
-        AppendInt(out, static_cast<long long>(f));
+    return out;
+}
+
+void InputRecording::AppendFrame(std::string& out, size_t index, const RecordedFrame& frame) {
+    out += "frame ";
+    AppendInt(out, static_cast<long long>(index));
+    out += ' ';
+    AppendFloat(out, frame.deltaTime);
+    out += '\n';
+    for (const InputEvent& e : frame.events) {
+        AppendInt(out, static_cast<long long>(index));
         out += ' ';
-        AppendFloat(out, frames[f].deltaTime);
-        out += '\n';
-        for (const InputEvent& e : frames[f].events) {
-            AppendInt(out, static_cast<long long>(f));
-            out += ' ';
-            out += InputEventTypeName(e.type);
-            switch (e.type) {
-                case InputEvent::Type::TouchDown:
-                case InputEvent::Type::TouchMove:
-                case InputEvent::Type::TouchUp:
-                    out += ' ';
-                    AppendInt(out, e.id);
-                    [[fallthrough]];
-                case InputEvent::Type::MouseMove:
-                    out += ' ';
-                    AppendFloat(out, e.position.x);
-                    out += ' ';
-                    AppendFloat(out, e.position.y);
-                    break;
-                case InputEvent::Type::TouchCancel:
-                    out += ' ';
-                    AppendInt(out, e.id);
-                    break;
-                case InputEvent::Type::MouseButton:
-                    out += ' ';
-                    AppendInt(out, e.id);
-                    out += e.down ? " 1" : " 0";
-                    break;
-                case InputEvent::Type::KeyDown:
-                case InputEvent::Type::KeyUp:
-                    out += ' ';
-                    out += KeyName(e.key);
-                    break;
-            }
-            out += '\n';
+        out += InputEventTypeName(e.type);
+        switch (e.type) {
+            case InputEvent::Type::TouchDown:
+            case InputEvent::Type::TouchMove:
+            case InputEvent::Type::TouchUp:
+                out += ' ';
+                AppendInt(out, e.id);
+                [[fallthrough]];
+            case InputEvent::Type::MouseMove:
+                out += ' ';
+                AppendFloat(out, e.position.x);
+                out += ' ';
+                AppendFloat(out, e.position.y);
+                break;
+            case InputEvent::Type::TouchCancel:
+                out += ' ';
+                AppendInt(out, e.id);
+                break;
+            case InputEvent::Type::MouseButton:
+                out += ' ';
+                AppendInt(out, e.id);
+                out += e.down ? " 1" : " 0";
+                break;
+            case InputEvent::Type::KeyDown:
+            case InputEvent::Type::KeyUp:
+                out += ' ';
+                out += KeyName(e.key);
+                break;
         }
+        out += '\n';
     }
+}
+
+std::string InputRecording::Serialize() const {
+    std::string out = SerializeHeader();
+    for (size_t f = 0; f < frames.size(); ++f) AppendFrame(out, f, frames[f]);
     return out;
 }
 
@@ -195,6 +208,93 @@ std::optional<InputRecording> InputRecording::Load(const std::string& path) {
     std::optional<InputRecording> rec = Parse(*text, &why);
     if (!rec) Log::Error("input recording " + path + ": " + why);
     return rec;
+}
+
+// =============================================================================================
+// Writing while the session plays
+// =============================================================================================
+
+bool InputRecordingWriter::Open(const std::string& path, const InputRecording& header, std::string* error) {
+    Close();
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    std::error_code ec;
+    if (path.empty() || path.back() == '/' || std::filesystem::is_directory(path, ec)) return fail("it is a folder");
+    path_ = path;
+    temp_ = path + ".tmp";
+    inPlace_ = false;
+    failed_ = false;
+    frames_ = 0;
+    size_ = 0;
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) return fail(std::strerror(errno));
+    if (!Write(header.SerializeHeader())) {
+        const int why = errno;
+        Close();
+        return fail(std::strerror(why));
+    }
+    return true;
+}
+
+bool InputRecordingWriter::Append(const RecordedFrame& frame) {
+    if (fd_ < 0 || failed_) return false;
+    lines_.clear();
+    InputRecording::AppendFrame(lines_, frames_, frame);
+    if (!Write(lines_)) return Fail("write", errno);
+    if (!inPlace_ && !PutInPlace()) return false;
+    ++frames_;
+    return true;
+}
+
+bool InputRecordingWriter::Finish() {
+    if (fd_ < 0) return !failed_;
+    if (!failed_ && !inPlace_) PutInPlace();
+    if (inPlace_ && ::fsync(fd_) != 0) Fail("flush", errno);
+    Close();
+    return !failed_;
+}
+
+void InputRecordingWriter::Close() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    if (!inPlace_) ::unlink(temp_.c_str());
+}
+
+bool InputRecordingWriter::PutInPlace() {
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) return Fail("rename", errno);
+    inPlace_ = true;
+    return true;
+}
+
+// One write of whole lines. A part written before a failure is cut off again, so the file still
+// ends at the end of a line.
+bool InputRecordingWriter::Write(std::string_view text) {
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd_, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int why = n < 0 ? errno : ENOSPC;
+            if (written > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) == 0)
+                (void)::lseek(fd_, static_cast<off_t>(size_), SEEK_SET);
+            errno = why;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    size_ += written;
+    return true;
+}
+
+bool InputRecordingWriter::Fail(const std::string& step, int error) {
+    if (!failed_)
+        Log::Error("input recording " + path_ + " (" + step + "): " + std::strerror(error) +
+                   (inPlace_ ? "; it keeps the first " + std::to_string(frames_) + " frames" : "; nothing is kept"));
+    failed_ = true;
+    return false;
 }
 
 }  // namespace squish

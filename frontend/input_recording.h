@@ -49,6 +49,57 @@ struct InputRecording {
     // naming the file.
     bool Save(const std::string& path) const;
     [[nodiscard]] static std::optional<InputRecording> Load(const std::string& path);
+
+    // The text of the header lines alone, and the lines of frame `index` (its own and its
+    // events'): Serialize() is the header followed by every frame.
+    [[nodiscard]] std::string SerializeHeader() const;
+    static void AppendFrame(std::string& out, size_t index, const RecordedFrame& frame);
+};
+
+// Writes a recording while the session plays, so a crash or a closed window keeps every frame
+// played. The reader needs no end mark: a file that stops after any frame reads back as the
+// frames up to there.
+//
+// Open() creates "<path>.tmp" in the same folder and writes the header: the path is known to be
+// writable before the first frame. The first frame renames it to `path` (an older file of that
+// name is kept until then). Each frame goes to the file in one write of whole lines, with no
+// buffer in the process, so the file always ends at the end of a frame; it is flushed to the disk
+// at Finish(). A write that fails (a full disk) is cut back to the last whole frame, logged once
+// naming the file, and the frames after it are dropped.
+class InputRecordingWriter {
+public:
+    InputRecordingWriter() = default;
+    ~InputRecordingWriter() { Close(); }
+    InputRecordingWriter(const InputRecordingWriter&) = delete;
+    InputRecordingWriter& operator=(const InputRecordingWriter&) = delete;
+
+    // False, with `error` saying why in a few words (no file name), when the file cannot be
+    // created. The folder must exist: it is not created.
+    bool Open(const std::string& path, const InputRecording& header, std::string* error = nullptr);
+    // Appends the next frame (numbered from 0). False once any write has failed.
+    bool Append(const RecordedFrame& frame);
+    // Ends a session that went well: a recording of no frame is put in place too, and the file
+    // is flushed to the disk. False when any write failed.
+    bool Finish();
+    // Ends the session where it is: the frames written stay; a recording that has no frame yet
+    // (the session failed before it began) is removed, leaving nothing.
+    void Close();
+
+    [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
+    [[nodiscard]] bool failed() const { return failed_; }
+
+private:
+    bool Write(std::string_view text);
+    bool PutInPlace();
+    bool Fail(const std::string& step, int error);  // logs the first failure; false
+
+    std::string path_, temp_;
+    int fd_ = -1;
+    bool inPlace_ = false;  // renamed from the temporary to `path_`
+    bool failed_ = false;
+    size_t frames_ = 0;  // frames in the file
+    size_t size_ = 0;    // bytes in the file, all of them whole lines
+    std::string lines_;  // the frame being written; kept to reuse its storage
 };
 
 }  // namespace squish

@@ -1,13 +1,19 @@
 // Input recordings: the text format round-trips every event and frame time bit for bit, bad
-// files are refused with the line that is wrong, and the frame driver records and replays the
-// same frames.
+// files are refused with the line that is wrong, a file cut after any line still reads, the frame
+// driver records and replays the same frames, and a recording file holds each frame once it ran.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
 
 #include "frontend/frame_driver.h"
 #include "frontend/input_recording.h"
+#include "platform/storage.h"
 #include "tests/support/harness.h"
 
 namespace squish {
@@ -90,6 +96,33 @@ TEST(InputRecording, RefusesBadTextNamingTheLine) {
     }
 }
 
+// A recording is read without an end mark: cut after any of its lines, it reads back as the
+// frames up to the cut (the last one with the events that made it in).
+TEST(InputRecording, ACutAfterAnyLineReadsBackAsTheFramesBeforeIt) {
+    const InputRecording whole = Sample();
+    const std::string text = whole.Serialize();
+    for (size_t cut = whole.SerializeHeader().size(); cut <= text.size(); cut = text.find('\n', cut) + 1) {
+        std::string error;
+        const std::optional<InputRecording> part = InputRecording::Parse(text.substr(0, cut), &error);
+        ASSERT_TRUE(part.has_value()) << "cut at " << cut << ": " << error;
+        EXPECT_EQ(part->scene, whole.scene);
+        EXPECT_EQ(part->seed, whole.seed);
+        const size_t n = part->frames.size();
+        ASSERT_LE(n, whole.frames.size());
+        for (size_t f = 0; f + 1 < n; ++f) EXPECT_EQ(part->frames[f], whole.frames[f]) << "cut at " << cut;
+        if (n == 0) continue;
+        const RecordedFrame& last = part->frames.back();
+        const RecordedFrame& full = whole.frames[n - 1];
+        EXPECT_EQ(last.deltaTime, full.deltaTime);
+        ASSERT_LE(last.events.size(), full.events.size());
+        EXPECT_TRUE(std::equal(last.events.begin(), last.events.end(), full.events.begin())) << "cut at " << cut;
+        if (cut == text.size()) {
+            EXPECT_EQ(*part, whole);
+            break;
+        }
+    }
+}
+
 class FrameDriverTest : public test::EngineTest {};
 
 TEST_F(FrameDriverTest, RecordsLiveFramesAndReplaysThemWithTheirTimes) {
@@ -130,6 +163,136 @@ TEST_F(FrameDriverTest, SaveAndLoadGoThroughTheFile) {
     data.Write("broken.txt", "squish-input 1\nframe 0 x\n");
     EXPECT_FALSE(InputRecording::Load(data.File("broken.txt")).has_value());
     EXPECT_TRUE(Log::Contains("broken.txt: line 2"));
+}
+
+// A session recorded to a file: the file holds every frame as soon as it has run, and nothing
+// is left of a session that ends before its first frame.
+class RecordingFileTest : public test::EngineTest {
+protected:
+    const std::string path = data.File("press.txt");
+    const InputRecording header{"SampleScene", 21u, {}};
+    InputRecordingWriter file;
+    FrameDriver driver{*engine};
+
+    void Start() {
+        std::string error;
+        ASSERT_TRUE(file.Open(path, header, &error)) << error;
+        driver.StartRecording(header, &file);
+    }
+    // Frame `i` of the play: a finger goes down, moves on each frame, and lifts on the fifth.
+    void PlayFrame(int i) {
+        const Vector2 at{10.0f + 3.0f * static_cast<float>(i), 20.0f};
+        driver.Push(i == 0 ? InputEvent::TouchDown(1, at) : InputEvent::TouchMove(1, at));
+        if (i == 4) driver.Push(InputEvent::TouchUp(1, at));
+        driver.RunFrame(0.01f * static_cast<float>(i + 1));
+    }
+    static RecordedFrame PlayedFrame(int i) {
+        const Vector2 at{10.0f + 3.0f * static_cast<float>(i), 20.0f};
+        RecordedFrame f{0.01f * static_cast<float>(i + 1), {}};
+        f.events.push_back(i == 0 ? InputEvent::TouchDown(1, at) : InputEvent::TouchMove(1, at));
+        if (i == 4) f.events.push_back(InputEvent::TouchUp(1, at));
+        return f;
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(RecordingFileTest, HoldsEveryFramePlayedWhileTheSessionRuns) {
+    Start();
+    EXPECT_FALSE(FileExists(path)) << "no recording before its first frame";
+    for (int i = 0; i < 6; ++i) {
+        PlayFrame(i);
+        const std::optional<InputRecording> now = InputRecording::Load(path);
+        ASSERT_TRUE(now.has_value()) << "after frame " << i;
+        EXPECT_EQ(now->scene, "SampleScene");
+        EXPECT_EQ(now->seed, 21u);
+        ASSERT_EQ(now->frames.size(), static_cast<size_t>(i + 1));
+        EXPECT_EQ(now->frames.back(), PlayedFrame(i)) << "frame " << i;
+    }
+    EXPECT_TRUE(driver.recording().frames.empty()) << "the frames are in the file, not kept in memory";
+    EXPECT_TRUE(file.Finish());
+    const std::optional<InputRecording> done = InputRecording::Load(path);
+    ASSERT_TRUE(done.has_value());
+    EXPECT_EQ(done->frames.size(), 6u);
+    EXPECT_EQ(Files(), std::vector<std::string>{"press.txt"}) << "the temporary file is gone";
+}
+
+TEST_F(RecordingFileTest, ASessionEndedWithoutFinishKeepsItsFrames) {
+    Start();
+    for (int i = 0; i < 3; ++i) PlayFrame(i);
+    file.Close();
+    const std::optional<InputRecording> kept = InputRecording::Load(path);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->frames, (std::vector<RecordedFrame>{PlayedFrame(0), PlayedFrame(1), PlayedFrame(2)}));
+}
+
+TEST_F(RecordingFileTest, ASessionEndedBeforeItsFirstFrameLeavesNothing) {
+    data.Write("press.txt", "squish-input 1\n");
+    Start();
+    file.Close();
+    EXPECT_EQ(Files(), std::vector<std::string>{"press.txt"}) << "no temporary file left";
+    EXPECT_EQ(data.Read("press.txt"), "squish-input 1\n") << "the older file is untouched";
+
+    // A session that went well with no frame still leaves its (empty) recording.
+    Start();
+    EXPECT_TRUE(file.Finish());
+    const std::optional<InputRecording> empty = InputRecording::Load(path);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(*empty, header);
+}
+
+TEST_F(RecordingFileTest, OpenSaysWhyAFileCannotBeMade) {
+    data.Write("a-file", "");
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {data.File("none/press.txt"), "No such file"},
+        {data.File("a-file/press.txt"), "Not a directory"},
+        {data.path(), "folder"},
+        {data.path() + "/", "folder"},
+    };
+    for (const Case& c : cases) {
+        InputRecordingWriter writer;
+        std::string error;
+        EXPECT_FALSE(writer.Open(c.path, header, &error)) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
+        EXPECT_FALSE(writer.isOpen());
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"a-file"}) << "nothing is created, no folder either";
+}
+
+// A full disk, as a file-size limit gives it: the write that does not fit is cut back, so the
+// file ends after the last whole frame, and the failure is logged once, naming the file.
+TEST_F(RecordingFileTest, AWriteThatFailsLeavesWholeFrames) {
+    Start();
+    PlayFrame(0);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto keep = static_cast<rlim_t>(std::filesystem::file_size(path) + 10);  // part of the next frame
+    rlimit limited = before;
+    limited.rlim_cur = keep;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    for (int i = 1; i < 5; ++i) PlayFrame(i);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(file.failed());
+    EXPECT_FALSE(file.Finish());
+    EXPECT_EQ(Log::Errors().size(), 1u);
+    EXPECT_TRUE(Log::Contains("press.txt")) << "names the file";
+    const std::string text = data.Read("press.txt");
+    EXPECT_EQ(text.back(), '\n') << "whole lines only";
+    const std::optional<InputRecording> kept = InputRecording::Parse(text);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->frames, std::vector<RecordedFrame>{PlayedFrame(0)});
 }
 
 }  // namespace
