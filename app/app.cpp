@@ -1,7 +1,11 @@
 #include "app/app.h"
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "content/build.h"
 #include "content/font.h"
@@ -27,6 +31,19 @@ std::string SceneList(const Engine& engine) {
     return names;
 }
 
+// Why the program cannot create the file `path`, or nothing. The folder is never created for
+// it: a mistyped folder is an error, found before the session begins.
+std::optional<std::string> OutputPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec) || path.back() == '/') return std::string("it is a folder");
+    const fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) return std::nullopt;  // the current folder
+    if (fs::is_directory(parent, ec)) return std::nullopt;
+    if (fs::exists(parent, ec)) return parent.string() + " is not a folder";
+    return "there is no folder " + parent.string() + " (folders are not created)";
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
@@ -45,6 +62,14 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         if (!replay) {
             err << "squish: cannot replay " << o.replay << " (see the line above)\n";
             return 1;
+        }
+    }
+
+    for (const auto& [option, path] : {std::pair{"--record", &o.record}, std::pair{"--screenshot", &o.screenshot}}) {
+        if (path->empty()) continue;
+        if (const std::optional<std::string> problem = OutputPathProblem(*path)) {
+            err << "squish: " << option << " " << *path << ": " << *problem << "\n";
+            return 2;
         }
     }
 
@@ -72,11 +97,19 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
 
     FrameDriver driver(engine);
     if (replay) driver.StartReplay(*replay);
+    // The recording's file is made now, before the first frame and before any window, and the
+    // frames go into it as they run.
+    InputRecordingWriter recordFile;
     if (!o.record.empty()) {
         InputRecording header;
         header.scene = engine.activeScene().name;
         header.seed = seed;
-        driver.StartRecording(std::move(header));
+        std::string why;
+        if (!recordFile.Open(o.record, header, &why)) {
+            err << "squish: cannot record to " << o.record << ": " << why << "\n";
+            return 1;
+        }
+        driver.StartRecording(std::move(header), &recordFile);
     }
 
     std::string fontError;
@@ -118,8 +151,11 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
     RunHeadlessDemo(engine, driver, frames > 0 ? frames : kDefaultHeadlessFrames, out);
 #endif
 
-    if (!o.record.empty() && !driver.recording().Save(o.record)) {
-        err << "squish: cannot write the recording " << o.record << "\n";
+    // A session that failed before its first frame has nothing to replay: Close() leaves no file.
+    if (code != 0 && driver.framesRun() == 0) {
+        recordFile.Close();
+    } else if (recordFile.isOpen() && !recordFile.Finish()) {
+        err << "squish: cannot write the whole recording " << o.record << " (see the line above)\n";
         if (code == 0) code = 1;
     }
     engine.SaveState();
