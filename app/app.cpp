@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -88,6 +89,15 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         err << "squish: no scene named '" << scene << "' (the build has: " << SceneList(engine) << ")\n";
         return 2;
     }
+    // The same input in another scene is no replay of it.
+    if (replay && !o.scene.empty()) {
+        const std::string& recorded = replay->scene.empty() ? engine.buildScenes().front().name : replay->scene;
+        if (o.scene != recorded) {
+            err << "squish: --scene '" << o.scene << "' does not replay " << o.replay << ", recorded in '" << recorded
+                << "' (leave --scene out)\n";
+            return 2;
+        }
+    }
     engine.screen.width = o.width;
     engine.screen.height = o.height;
     if (scene.empty())
@@ -117,10 +127,16 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
     if (!font) err << "squish: " << fontError << "; texts are not drawn\n";
 
     int code = 0;
-    const int frames = o.frames > 0 ? o.frames
-                       : replay     ? static_cast<int>(replay->frames.size())
-                       : o.headless ? kDefaultHeadlessFrames
-                                    : 0;
+    // A replay runs its recorded frames, or the first --frames of them.
+    const int recorded = replay ? static_cast<int>(replay->frames.size()) : 0;
+    if (replay && o.frames > recorded)
+        err << "squish: " << o.replay << " holds " << recorded << " frames; the replay stops there, not at --frames "
+            << o.frames << "\n";
+    const int frames = replay && o.frames > 0 ? std::min(o.frames, recorded)
+                       : o.frames > 0         ? o.frames
+                       : replay               ? recorded
+                       : o.headless           ? kDefaultHeadlessFrames
+                                              : 0;
 #if SQUISH_HAS_FRONTEND
     if (o.headless) {
         HeadlessRunOptions run;

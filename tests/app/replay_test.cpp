@@ -192,6 +192,59 @@ TEST_F(ReplayTest, TheProgramRefusesAnUnknownSceneWithCodeTwo) {
     EXPECT_EQ(RunApp(missing, out, err), 1);
 }
 
+// With a replay, --frames N runs at most N of the recording's frames and says so when the
+// recording holds fewer; --scene must name the scene the recording was made in, since the same
+// input in another scene is no replay.
+TEST_F(ReplayTest, FramesAndSceneWithAReplayAreHonouredOrRefused) {
+    InputRecording made{"SampleScene", 3u, std::vector<RecordedFrame>(6, RecordedFrame{kFrame, {}})};
+    ASSERT_TRUE(made.Save(data.File("sample.txt")));
+    made.scene.clear();  // made in the build's first scene
+    ASSERT_TRUE(made.Save(data.File("first.txt")));
+    struct Case {
+        const char* what;
+        const char* recording;
+        int frames;
+        const char* scene;
+        int code;
+        const char* ran;                     // on standard output; "" when nothing ran
+        std::vector<std::string> saysOnErr;  // "" when nothing is said
+    };
+    const Case cases[] = {
+        {"fewer frames than recorded", "sample.txt", 4, "", 0, "ran 4 frames", {}},
+        {"more frames than recorded", "sample.txt", 500, "", 0, "ran 6 frames", {"holds 6 frames", "500"}},
+        {"its own scene", "sample.txt", 0, "SampleScene", 0, "ran 6 frames", {}},
+        {"another scene", "sample.txt", 0, "Scene", 2, "", {"'Scene'", "'SampleScene'", "sample.txt"}},
+        {"the first scene, named", "first.txt", 0, "Startup", 0, "ran 6 frames", {}},
+        {"not the first scene", "first.txt", 0, "SampleScene", 2, "", {"'SampleScene'", "'Startup'"}},
+    };
+    for (const Case& c : cases) {
+        test::TempDir run;
+        AppOptions o;
+        o.headless = true;
+        o.replay = data.File(c.recording);
+        o.frames = c.frames;
+        o.scene = c.scene;
+        o.dataDir = run.path();
+        o.width = 64;
+        o.height = 48;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunApp(o, out, err), c.code) << c.what << ": " << err.str();
+        if (*c.ran) {
+            EXPECT_NE(out.str().find(c.ran), std::string::npos) << c.what << ": " << out.str();
+        } else {
+            EXPECT_EQ(out.str(), "") << c.what << ": nothing runs";
+        }
+        for (const std::string& word : c.saysOnErr)
+            EXPECT_NE(err.str().find(word), std::string::npos) << c.what << ": names " << word << ": " << err.str();
+        if (c.saysOnErr.empty()) {
+            EXPECT_EQ(err.str(), "") << c.what;
+        }
+        std::istringstream lines(err.str());
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("squish: ", 0), 0u) << c.what << ": " << line;
+    }
+}
+
 // Every error line the program prints starts with "squish: ": its own lines and the engine
 // log's lines, which say more about the same failure.
 TEST_F(ReplayTest, EveryErrorLineStartsWithTheProgramName) {
