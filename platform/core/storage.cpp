@@ -42,6 +42,8 @@ std::string Environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+bool IsAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
 std::string ParentFolder(const std::string& path) {
     std::string parent = fs::path(path).parent_path().string();
     return parent.empty() ? std::string(".") : parent;
@@ -219,10 +221,10 @@ std::string CopyAside(const std::string& path, std::string_view text) {
 
 std::string DefaultDataFolder() {
     if (std::string dir = Environment("SQUISH_DATA_DIR"); !dir.empty()) return dir;
-    if (std::string xdg = Environment("XDG_DATA_HOME"); !xdg.empty()) return JoinPath(xdg, "squish");
-    std::string home = Environment("HOME");
-    if (home.empty()) home = ".";
-    return JoinPath(JoinPath(home, ".local/share"), "squish");
+    if (std::string xdg = Environment("XDG_DATA_HOME"); IsAbsolute(xdg)) return JoinPath(xdg, "squish");
+    if (std::string home = Environment("HOME"); IsAbsolute(home))
+        return JoinPath(JoinPath(home, ".local/share"), "squish");
+    return {};
 }
 
 bool EnsureFolder(const std::string& folder) {

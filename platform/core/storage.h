@@ -25,7 +25,10 @@ namespace squish {
 
 // ---- data folder ------------------------------------------------------------------------------
 
-// $SQUISH_DATA_DIR, else $XDG_DATA_HOME/squish, else ~/.local/share/squish.
+// $SQUISH_DATA_DIR as given; else $XDG_DATA_HOME/squish when XDG_DATA_HOME is an absolute path (a
+// relative one is ignored, as the XDG base-directory rules say); else $HOME/.local/share/squish
+// when HOME is an absolute path. Else empty: there is no folder to keep the game in, and never
+// one under the folder the game was started in.
 [[nodiscard]] std::string DefaultDataFolder();
 // Creates the folder and its missing parents, syncing the folder above each one it creates so
 // the new folder survives a crash; false (and one log line) on failure.

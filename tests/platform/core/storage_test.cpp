@@ -98,7 +98,10 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST(DataFolder, OverrideThenXdgThenHome) {
+// Never a folder under the one the game was started in: a relative XDG_DATA_HOME is ignored, as the
+// XDG base-directory rules say, and without an absolute HOME there is no folder at all (the program
+// then plays without saving). An explicit SQUISH_DATA_DIR is taken as given.
+TEST(DataFolder, OverrideThenAbsoluteXdgThenAbsoluteHomeElseNone) {
     struct Case {
         const char* squishDataDir;
         const char* xdgDataHome;
@@ -111,6 +114,14 @@ TEST(DataFolder, OverrideThenXdgThenHome) {
         {"", "/xdg/", "/home/p", "/xdg/squish"},  // empty variables count as unset
         {nullptr, nullptr, "/home/p", "/home/p/.local/share/squish"},
         {nullptr, "", "/home/p", "/home/p/.local/share/squish"},
+        {nullptr, "rel/xdg", "/home/p", "/home/p/.local/share/squish"},
+        {nullptr, "./xdg", "/home/p", "/home/p/.local/share/squish"},
+        {nullptr, nullptr, nullptr, ""},
+        {nullptr, nullptr, "", ""},
+        {nullptr, "rel/xdg", nullptr, ""},
+        {nullptr, nullptr, "home/p", ""},
+        {nullptr, nullptr, ".", ""},
+        {"rel/data", nullptr, nullptr, "rel/data"},
     };
     for (const Case& c : cases) {
         ScopedEnv env;
@@ -118,7 +129,8 @@ TEST(DataFolder, OverrideThenXdgThenHome) {
         env.Set("XDG_DATA_HOME", c.xdgDataHome);
         env.Set("HOME", c.home);
         EXPECT_EQ(DefaultDataFolder(), c.expected)
-            << (c.squishDataDir ? c.squishDataDir : "(unset)") << " " << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+            << (c.squishDataDir ? c.squishDataDir : "(unset)") << " " << (c.xdgDataHome ? c.xdgDataHome : "(unset)")
+            << " " << (c.home ? c.home : "(unset)");
     }
 }
 
