@@ -17,7 +17,7 @@ while [ $# -gt 0 ]; do
       preset=$2
       shift 2
       ;;
-    -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *)
       [[ "$1" =~ ^[1-9][0-9]*$ ]] || { echo "kill_loop: the number of kills is a whole number above 0, not $1" >&2; exit 2; }
       kills=$1
