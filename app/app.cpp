@@ -52,8 +52,12 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         out << UsageText();
         return 0;
     }
+    // No folder to keep the game in: the engine then plays on a temporary folder, removed at exit.
     const std::string folder = o.dataDir.empty() ? DefaultDataFolder() : o.dataDir;
-    if (!EnsureFolder(folder)) {
+    if (folder.empty()) {
+        err << "squish: no data folder (neither HOME nor XDG_DATA_HOME is an absolute path); playing without saving "
+               "(--data-dir DIR or SQUISH_DATA_DIR keeps the game)\n";
+    } else if (!EnsureFolder(folder)) {
         err << "squish: cannot use the data folder " << folder << "\n";
         return 1;
     }

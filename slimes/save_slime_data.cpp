@@ -13,16 +13,17 @@ bool SaveSlimeData::SaveCharacter(const UserSlimes& data, const std::string& pat
 
 SaveSlimeData::LoadResult SaveSlimeData::LoadCharacter(const std::string& path) {
     LoadResult result;
-    if (!FileExists(path)) {
-        SaveCharacter(UserSlimes{}, dataPath);
+    const WholeFile file = ReadWholeFile(path, kMaxFileBytes);
+    if (file.status == WholeFile::Status::Missing) {
+        SaveCharacter(UserSlimes{}, path);
         return result;
     }
-    const std::optional<std::string> text = ReadTextFile(path);
-    if (!text) {  // ReadTextFile logged why
+    if (file.status == WholeFile::Status::Failed) {
+        Log::Error("Cannot load save file " + path + ": " + file.error);
         result.status = LoadResult::Status::Failed;
         return result;
     }
-    std::string_view body = *text;
+    std::string_view body = file.text;
     if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
     if (body.empty()) return result;
 

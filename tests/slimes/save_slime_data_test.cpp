@@ -1,8 +1,12 @@
 #include "slimes/save_slime_data.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +95,57 @@ TEST_F(SaveSlimeDataTest, FirstStartWritesTheEmptyContainerAndGivesNothing) {
     EXPECT_TRUE(second.slimes.UserCreatedSlimes->empty());
     ASSERT_NE(second.slimes.SelectedSlime, nullptr);
     EXPECT_EQ(*second.slimes.SelectedSlime, UserSlimeData{});
+}
+
+// The load writes the empty container where it was asked to look, never at the shared path.
+TEST_F(SaveSlimeDataTest, LoadingAMissingFileWritesTheEmptyContainerAtThatPath) {
+    WriteFile(kExample + " ");  // the shared path holds a file that must stay as it is
+    const std::string elsewhere = data.File("other/CharacterData.txt");
+    const auto result = SaveSlimeData::LoadCharacter(elsewhere);
+    EXPECT_EQ(result.status, Status::Nothing);
+    EXPECT_EQ(data.Read("other/CharacterData.txt"), kExample);
+    EXPECT_EQ(File(), kExample + " ");
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+// A save file the read refuses fails the load like one that does not parse, with one error line
+// naming the file, and stays where it is as it is.
+TEST_F(SaveSlimeDataTest, AFileThatIsNoRegularFileOfSaneSizeFailsTheLoadAndStays) {
+    const std::string& path = SaveSlimeData::dataPath;
+    struct stat st {};
+    const auto kind = [&] { return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0; };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        mode_t kind;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }, S_IFLNK},
+        {"folder", [&] { std::filesystem::create_directory(path); }, S_IFDIR},
+        {"oversize",
+         [&] {
+             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(SaveSlimeData::kMaxFileBytes) + 1), 0);  // sparse
+             ::close(fd);
+         },
+         S_IFREG},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, S_IFIFO},
+    };
+    ::alarm(30);  // a read that blocks on the FIFO ends the program instead of hanging the suite
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        std::filesystem::remove_all(path);
+        c.make();
+        const auto result = SaveSlimeData::LoadSlimes();
+        EXPECT_TRUE(result.failed());
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_EQ(Log::Lines().size(), 1u);
+        EXPECT_NE(Log::Errors()[0].find(path), std::string::npos) << Log::Errors()[0];
+        EXPECT_EQ(kind(), c.kind);
+    }
+    ::alarm(0);
 }
 
 TEST_F(SaveSlimeDataTest, ReadingAcceptsTheFormsOtherWritersUse) {

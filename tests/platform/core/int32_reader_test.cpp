@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage.h"
 
@@ -56,7 +57,7 @@ TEST(Int32FromJsonNumber, TakesExactlyThe32BitIntegers) {
 TEST(Int32FromJsonNumber, PreferenceFileNumbersReadThroughIt) {
     struct Case {
         const char* text;
-        std::optional<int> coins;  // nothing: the file does not parse
+        std::optional<int> coins;  // nothing: the member is dropped
     };
     const Case cases[] = {
         {"-2147483648", std::numeric_limits<int>::min()},
@@ -78,9 +79,11 @@ TEST(Int32FromJsonNumber, PreferenceFileNumbersReadThroughIt) {
         SCOPED_TRACE(c.text);
         PreferenceStore store;
         store.SetInt("coins", 7);
-        const bool parsed = store.Parse(std::string("{\"coins\":") + c.text + "}");
-        EXPECT_EQ(parsed, c.coins.has_value());
-        EXPECT_EQ(store.GetInt("coins"), c.coins.value_or(7)) << "a failed parse keeps the store";
+        const PreferenceStore::ParseResult parsed = store.Parse(std::string("{\"coins\":") + c.text + "}");
+        EXPECT_TRUE(parsed);
+        EXPECT_EQ(store.HasKey("coins"), c.coins.has_value()) << "a value that is no 32-bit integer is dropped";
+        EXPECT_EQ(store.GetInt("coins", -1), c.coins.value_or(-1));
+        EXPECT_EQ(parsed.droppedKeys, c.coins ? std::vector<std::string>{} : std::vector<std::string>{"coins"});
     }
 }
 

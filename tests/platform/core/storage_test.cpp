@@ -1,11 +1,14 @@
 #include "platform/storage.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +42,36 @@ protected:
     TempDir dir;
 };
 
+// ---- files the reads refuse, made in place of `path` -------------------------------------------
+
+// One byte over the limit of the reads that take the default, the preference store's among them.
+static_assert(PreferenceStore::kMaxFileBytes == kDefaultReadLimit);
+constexpr off_t kOverLimitBytes = static_cast<off_t>(kDefaultReadLimit) + 1;
+
+void MakeFifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; }
+void MakeLinkToDevZero(const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0) << path; }
+void MakeFolder(const std::string& path) {
+    fs::create_directory(path);
+    std::ofstream(fs::path(path) / "inside.txt") << "kept";
+}
+// Sparse, so it costs no disk and no time.
+void MakeOversizeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    EXPECT_EQ(::ftruncate(fd, kOverLimitBytes), 0);
+    ::close(fd);
+}
+void MakeLinkToOversizeFile(const std::string& path) {
+    MakeOversizeFile(path + ".target");
+    ASSERT_EQ(::symlink((path + ".target").c_str(), path.c_str()), 0) << path;
+}
+
+// The kind of file at `path` itself (S_IFREG, S_IFIFO, S_IFLNK, S_IFDIR), 0 when there is none.
+mode_t KindOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
 // ---- data folder ------------------------------------------------------------------------------
 
 // Sets or unsets environment variables for one test and restores them afterwards.
@@ -65,7 +98,10 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST(DataFolder, OverrideThenXdgThenHome) {
+// Never a folder under the one the game was started in: a relative XDG_DATA_HOME is ignored, as the
+// XDG base-directory rules say, and without an absolute HOME there is no folder at all (the program
+// then plays without saving). An explicit SQUISH_DATA_DIR is taken as given.
+TEST(DataFolder, OverrideThenAbsoluteXdgThenAbsoluteHomeElseNone) {
     struct Case {
         const char* squishDataDir;
         const char* xdgDataHome;
@@ -78,6 +114,14 @@ TEST(DataFolder, OverrideThenXdgThenHome) {
         {"", "/xdg/", "/home/p", "/xdg/squish"},  // empty variables count as unset
         {nullptr, nullptr, "/home/p", "/home/p/.local/share/squish"},
         {nullptr, "", "/home/p", "/home/p/.local/share/squish"},
+        {nullptr, "rel/xdg", "/home/p", "/home/p/.local/share/squish"},
+        {nullptr, "./xdg", "/home/p", "/home/p/.local/share/squish"},
+        {nullptr, nullptr, nullptr, ""},
+        {nullptr, nullptr, "", ""},
+        {nullptr, "rel/xdg", nullptr, ""},
+        {nullptr, nullptr, "home/p", ""},
+        {nullptr, nullptr, ".", ""},
+        {"rel/data", nullptr, nullptr, "rel/data"},
     };
     for (const Case& c : cases) {
         ScopedEnv env;
@@ -85,7 +129,8 @@ TEST(DataFolder, OverrideThenXdgThenHome) {
         env.Set("XDG_DATA_HOME", c.xdgDataHome);
         env.Set("HOME", c.home);
         EXPECT_EQ(DefaultDataFolder(), c.expected)
-            << (c.squishDataDir ? c.squishDataDir : "(unset)") << " " << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+            << (c.squishDataDir ? c.squishDataDir : "(unset)") << " " << (c.xdgDataHome ? c.xdgDataHome : "(unset)")
+            << " " << (c.home ? c.home : "(unset)");
     }
 }
 
@@ -138,6 +183,58 @@ TEST_F(StorageTest, ReadingAMissingFileIsQuietAndAFolderIsAnError) {
     EXPECT_NE(Log::Errors()[0].find(dir.path()), std::string::npos);
 }
 
+// What the read refuses, each with one error line that names the file and says why, instead of
+// hanging on a FIFO or filling memory from a device. The file is left as it is.
+TEST_F(StorageTest, ReadRefusesWhatIsNotARegularFileOfSaneSize) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"link-to-dev-zero", MakeLinkToDevZero, "device"},
+        {"folder", MakeFolder, "folder"},
+        {"oversize", MakeOversizeFile, "limit"},
+        {"link-to-oversize", MakeLinkToOversizeFile, "limit"},
+        {"fifo", MakeFifo, "FIFO"},
+    };
+    // A read that blocks on the FIFO ends the test program here instead of hanging the suite.
+    ::alarm(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        const std::string path = dir.File(c.name);
+        c.make(path);
+        const mode_t kind = KindOf(path);
+        EXPECT_EQ(ReadTextFile(path), std::nullopt);
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_EQ(Log::Lines().size(), 1u);
+        EXPECT_NE(Log::Errors()[0].find(path), std::string::npos) << Log::Errors()[0];
+        EXPECT_NE(Log::Errors()[0].find(c.why), std::string::npos) << Log::Errors()[0];
+        EXPECT_EQ(KindOf(path), kind);
+    }
+    ::alarm(0);
+}
+
+TEST_F(StorageTest, TheReadLimitIsAParameter) {
+    dir.Write("ten.txt", "0123456789");
+    EXPECT_EQ(ReadTextFile(dir.File("ten.txt"), 10), "0123456789");
+    EXPECT_TRUE(Log::Lines().empty());
+    const WholeFile refused = ReadWholeFile(dir.File("ten.txt"), 9);
+    EXPECT_EQ(refused.status, WholeFile::Status::Failed);
+    EXPECT_EQ(refused.text, "");
+    EXPECT_EQ(refused.error, "10 bytes, over the limit of 9 bytes");
+    EXPECT_TRUE(Log::Lines().empty()) << "ReadWholeFile leaves the log line to its caller";
+    EXPECT_EQ(ReadWholeFile(dir.File("missing.txt")).status, WholeFile::Status::Missing);
+}
+
+TEST_F(StorageTest, ReadFollowsALinkToARegularFile) {
+    dir.Write("target.json", "{\"coins\":3}");
+    ASSERT_EQ(::symlink(dir.File("target.json").c_str(), dir.File("link.json").c_str()), 0);
+    EXPECT_EQ(ReadTextFile(dir.File("link.json")), "{\"coins\":3}");
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
 // A write that dies part-way, as on a full disk, leaves the old file whole and no temporary.
 TEST_F(StorageTest, FailedWriteLeavesTheOldFileWhole) {
     const std::string file = dir.File("save.txt");
@@ -160,6 +257,28 @@ TEST_F(StorageTest, FailedWriteLeavesTheOldFileWhole) {
     SetWriteFailureAfterBytes(-1);
     EXPECT_TRUE(WriteTextFile(file, "after"));
     EXPECT_EQ(ReadTextFile(file), "after");
+}
+
+// A temporary left by a crash is never read; the next write of its file removes it once it is old
+// enough that no live writer can still own it. Nothing else in the folder is touched.
+TEST_F(StorageTest, AWriteRemovesOnlyItsOwnStaleTemporaries) {
+    const auto make = [&](const char* name, bool stale) {
+        dir.Write(name, "left over");
+        if (!stale) return;
+        const timespec elevenMinutesAgo{::time(nullptr) - 11 * 60, 0};
+        const timespec times[2] = {elevenMinutesAgo, elevenMinutesAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.File(name).c_str(), times, 0), 0);
+    };
+    make("save.txt.tmp-0123456789ab", true);
+    make("save.txt.tmp-zyxwvutsrqpo", true);
+    make("save.txt.tmp-abcdefghijkl", false);  // a live writer's, maybe
+    make("other.txt.tmp-0123456789ab", true);  // another file's: its own next write sees to it
+    make("save.txt.tmp-mine", true);           // not a name the writer makes
+    make("save.txt.corrupt", true);
+    ASSERT_TRUE(WriteTextFile(dir.File("save.txt"), "new"));
+    EXPECT_EQ(dir.Read("save.txt"), "new");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"other.txt.tmp-0123456789ab", "save.txt", "save.txt.corrupt",
+                                                 "save.txt.tmp-abcdefghijkl", "save.txt.tmp-mine"}));
 }
 
 // The same through the operating system: a folder the process may not write to. Root ignores
@@ -264,14 +383,8 @@ TEST_F(StorageTest, ACorruptPreferenceFileIsMovedAside) {
         "{\"coins\":5",
         "[1,2]",
         "\"text\"",
-        "{\"coins\":1.5}",
-        "{\"coins\":true}",
-        "{\"coins\":null}",
-        "{\"coins\":[1]}",
-        "{\"coins\":{\"a\":1}}",
-        "{\"coins\":2147483648}",
-        "{\"coins\":-2147483649}",
-        "{\"coins\":1e400}",
+        "null",
+        "{\"coins\":1e400}",  // too large even for the parser's double
         "{\"name\":\"\xFF\"}",
     };
     for (const std::string& text : texts) {
@@ -293,6 +406,143 @@ TEST_F(StorageTest, ACorruptPreferenceFileIsMovedAside) {
         ASSERT_TRUE(store.Save());
         EXPECT_EQ(PreferenceStore(dir.path()).GetInt("coins"), 1);
     }
+}
+
+// Every damaged file is kept under a name of its own: a later one never replaces an earlier one,
+// so the coins in the first are still there to recover.
+TEST_F(StorageTest, CorruptPreferenceFilesInARowAreAllKeptAside) {
+    const std::string texts[] = {"{\"coins\":500", "not json", "[\"coins\",7]"};
+    const std::string asides[] = {"preferences.json.corrupt", "preferences.json.corrupt.1",
+                                  "preferences.json.corrupt.2"};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(texts[i]);
+        Log::Clear();
+        dir.Write("preferences.json", texts[i]);
+        PreferenceStore store(dir.path());
+        EXPECT_FALSE(store.HasKey("coins"));
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_NE(Log::Errors()[0].find(dir.File(asides[i])), std::string::npos) << Log::Errors()[0];
+    }
+    for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(dir.Read(asides[i]), texts[i]);
+    EXPECT_FALSE(FileExists(dir.File("preferences.json")));
+}
+
+// A value the store cannot hold costs only that value: one error line names the key and the
+// file, every other key keeps its value, the file as it was is kept aside, and the next save
+// writes the file without it, so the next start reads it cleanly.
+TEST_F(StorageTest, AValueOfTheWrongTypeIsDroppedAndTheOthersKeepTheirs) {
+    const char* badValues[] = {"1.5", "1e3", "2147483648", "-2147483649", "true", "null", "[1]", "{\"a\":1}"};
+    for (const char* bad : badValues) {
+        SCOPED_TRACE(bad);
+        Log::Clear();
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        const std::string text = std::string("{\"coins\":250,\"bad\":") + bad + ",\"name\":\"Blob\"}";
+        dir.Write("preferences.json", text);
+
+        PreferenceStore store(dir.path());
+        EXPECT_EQ(store.GetInt("coins"), 250);
+        EXPECT_EQ(store.GetString("name"), "Blob");
+        EXPECT_FALSE(store.HasKey("bad"));
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_EQ(Log::Lines().size(), 1u);
+        EXPECT_NE(Log::Errors()[0].find("\"bad\""), std::string::npos) << Log::Errors()[0];
+        EXPECT_NE(Log::Errors()[0].find(dir.File("preferences.json")), std::string::npos) << Log::Errors()[0];
+        EXPECT_EQ(dir.Read("preferences.json.corrupt"), text);
+        EXPECT_EQ(dir.Read("preferences.json"), text);  // replaced by the next save, not before
+
+        ASSERT_TRUE(store.Save());
+        Log::Clear();
+        PreferenceStore again(dir.path());
+        EXPECT_EQ(again.GetInt("coins"), 250);
+        EXPECT_EQ(again.GetString("name"), "Blob");
+        EXPECT_TRUE(Log::Lines().empty());
+        EXPECT_EQ(Files(), (std::vector<std::string>{"preferences.json", "preferences.json.corrupt"}));
+    }
+}
+
+TEST_F(StorageTest, EachDroppedValueHasItsOwnLine) {
+    dir.Write("preferences.json", "{\"first\":true,\"coins\":3,\"second\":[]}");
+    PreferenceStore store(dir.path());
+    EXPECT_EQ(store.GetInt("coins"), 3);
+    ASSERT_EQ(Log::Errors().size(), 2u);
+    EXPECT_NE(Log::Errors()[0].find("\"first\""), std::string::npos) << Log::Errors()[0];
+    EXPECT_NE(Log::Errors()[1].find("\"second\""), std::string::npos) << Log::Errors()[1];
+    EXPECT_EQ(Files(), (std::vector<std::string>{"preferences.json", "preferences.json.corrupt"}));
+}
+
+// A preferences file the read refuses is treated as one that does not parse: it is moved aside as
+// it is (a FIFO stays a FIFO, a link stays a link), the game starts with defaults, and the next
+// save writes a fresh file in its place.
+TEST_F(StorageTest, APreferenceFileThatCannotBeReadIsMovedAside) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"link-to-dev-zero", MakeLinkToDevZero},
+        {"folder", MakeFolder},
+        {"oversize", MakeOversizeFile},
+        {"fifo", MakeFifo},
+    };
+    ::alarm(30);  // a read that blocks on the FIFO ends the program instead of hanging the suite
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        const std::string folder = JoinPath(dir.path(), c.name);
+        fs::create_directory(folder);
+        const std::string file = JoinPath(folder, "preferences.json");
+        c.make(file);
+        const mode_t kind = KindOf(file);
+
+        PreferenceStore store(folder);
+        EXPECT_FALSE(store.HasKey("coins"));
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_EQ(Log::Lines().size(), 1u);
+        EXPECT_NE(Log::Errors()[0].find(file), std::string::npos) << Log::Errors()[0];
+        EXPECT_EQ(KindOf(file + ".corrupt"), kind);
+
+        store.SetInt("coins", 1);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(KindOf(file), S_IFREG);
+        EXPECT_EQ(PreferenceStore(folder).GetInt("coins"), 1);
+    }
+    ::alarm(0);
+}
+
+// When a damaged file cannot be kept aside, the store keeps its hands off it: it starts with
+// what it could read and saves nothing this run, so the file is never replaced unkept.
+TEST_F(StorageTest, ADamagedFileThatCannotBeKeptAsideIsNeverReplaced) {
+    // Every name kept aside is taken: the file cannot be moved.
+    for (int n = 0; n < 1000; ++n)
+        dir.Write("preferences.json.corrupt" + (n == 0 ? std::string() : "." + std::to_string(n)), "older");
+    dir.Write("preferences.json", "{\"coins\":9");
+    {
+        PreferenceStore store(dir.path());
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_NE(Log::Errors()[0].find("not saved"), std::string::npos) << Log::Errors()[0];
+        store.SetInt("coins", 1);
+        EXPECT_TRUE(store.Save());
+    }
+    EXPECT_EQ(dir.Read("preferences.json"), "{\"coins\":9");
+    EXPECT_EQ(Files().size(), 1001u);
+
+    // The copy of a file with a dropped value cannot be written, as on a full disk.
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+    Log::Clear();
+    const std::string text = "{\"coins\":9,\"bad\":true}";
+    dir.Write("preferences.json", text);
+    SetWriteFailureAfterBytes(0);
+    {
+        PreferenceStore store(dir.path());
+        SetWriteFailureAfterBytes(-1);
+        EXPECT_EQ(store.GetInt("coins"), 9);
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_NE(Log::Errors()[0].find("not saved"), std::string::npos) << Log::Errors()[0];
+        store.SetInt("coins", 1);
+        EXPECT_TRUE(store.Save());
+    }
+    EXPECT_EQ(dir.Read("preferences.json"), text);
+    EXPECT_EQ(Files(), std::vector<std::string>{"preferences.json"});
 }
 
 TEST_F(StorageTest, PreferenceFileFormsThatRead) {
@@ -321,11 +571,26 @@ TEST_F(StorageTest, PreferenceFileFormsThatRead) {
 }
 
 TEST_F(StorageTest, ParseThatFailsLeavesTheStoreAsItWas) {
+    for (const char* text : {"{\"coins\":4,\"bad\":false", "[{\"coins\":4}]", "{\"coins\":4,\"n\":\"\xFF\"}"}) {
+        SCOPED_TRACE(text);
+        PreferenceStore store;
+        store.SetInt("coins", 3);
+        EXPECT_FALSE(store.Parse(text));
+        EXPECT_EQ(store.GetInt("coins"), 3);
+        EXPECT_FALSE(store.HasKey("bad"));
+    }
+}
+
+TEST_F(StorageTest, ParseDropsWhatIsNoPreferenceValueAndSaysWhich) {
     PreferenceStore store;
-    store.SetInt("coins", 3);
-    EXPECT_FALSE(store.Parse("{\"coins\":4,\"bad\":false}"));
-    EXPECT_EQ(store.GetInt("coins"), 3);
-    EXPECT_FALSE(store.HasKey("bad"));
+    store.SetInt("old", 1);
+    const PreferenceStore::ParseResult parsed = store.Parse("{\"z\":[],\"coins\":4,\"a\":false,\"name\":\"x\"}");
+    EXPECT_TRUE(parsed);
+    EXPECT_EQ(parsed.droppedKeys, (std::vector<std::string>{"a", "z"}));
+    EXPECT_EQ(store.GetInt("coins"), 4);
+    EXPECT_EQ(store.GetString("name"), "x");
+    EXPECT_FALSE(store.HasKey("old")) << "the text's values replace the store's";
+    EXPECT_TRUE(Log::Lines().empty()) << "the caller logs, naming the file";
 }
 
 TEST_F(StorageTest, FailedPreferenceSaveKeepsTheOldFileAndStaysDirty) {
