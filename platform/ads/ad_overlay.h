@@ -45,6 +45,8 @@ public:
     bool ShowVideo(bool playerSkips, std::function<void(bool finished)> onEnd);
     void ShowBanner();
     void HideBanner();
+    // Takes the full-screen ad down without calling its callbacks (its owner is going away).
+    void Dismiss();
 
     [[nodiscard]] bool fullScreenShown() const { return mode_ != Mode::None; }
     [[nodiscard]] bool bannerShown() const;
@@ -67,6 +69,11 @@ private:
     void BuildFullScreen();
     void BuildBanner();
     void EndFullScreen();
+    void FitFullScreen();
+    void ShowPicture();
+    void PressClose();
+    void PressPicture();
+    GameObject& Root();
 
     Engine& engine_;
     Ref<GameObject> root_;
@@ -76,17 +83,17 @@ private:
     Ref<Button> pictureButton_;
     Ref<Text> caption_;
     Ref<Button> closeButton_;
-    Ref<Image> progressBack_;
+    Ref<GameObject> progressBack_;
     Ref<Image> progressBar_;
     Ref<Canvas> banner_;
     Ref<Image> bannerStrip_;
     Mode mode_ = Mode::None;
     float shownAt_ = 0.0f;  // s of unscaled time
     bool playerSkips_ = false;
-    bool bannerWanted_ = false;
     std::function<void()> onClick_;
     std::function<void()> onClose_;
     std::function<void(bool)> onEnd_;
+    std::shared_ptr<Texture2D> pictureShown_;  // the texture the picture's sprite was cut from
 };
 
 }  // namespace squish

@@ -51,6 +51,9 @@ public:
     void Cancel(const SimulatedAd* owner);
     void Join(SimulatedAd& ad);
     void Leave(const SimulatedAd& ad);
+    // Shared with the ads the game holds: reads as none once this network is gone (a real client
+    // installed in its place), so an ad that outlives it does nothing.
+    [[nodiscard]] const std::shared_ptr<SimulatedFirstNetwork*>& link() const { return link_; }
 
 private:
     struct Queued {
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<SimulatedAd> rewardedVideo_;
     std::vector<Queued> queued_;
     std::vector<std::function<void()>> batch_;  // reused by every hand-over
+    std::shared_ptr<SimulatedFirstNetwork*> link_;
     NetworkThread thread_;
 };
 

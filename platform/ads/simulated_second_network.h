@@ -22,6 +22,7 @@ public:
     static constexpr const char* kDefaultPlacement = "video";
 
     SimulatedSecondNetwork(Engine& engine, const SimulatedAdSettings& settings, AdOverlay& overlay);
+    ~SimulatedSecondNetwork() override;
 
     void Initialize(std::string_view gameId, bool testMode) override;
     [[nodiscard]] bool isInitialized() const override { return initialized_; }
@@ -38,7 +39,6 @@ public:
 
 private:
     void StartLoad();
-    void Finish(ShowResult result);
 
     Engine& engine_;
     const SimulatedAdSettings& settings_;
@@ -48,8 +48,8 @@ private:
     bool initialized_ = false;
     bool loading_ = false;
     bool ready_ = false;
-    float loadDueAt_ = 0.0f;                   // s of unscaled time
-    std::function<void(ShowResult)> showing_;  // the callback of the show in progress
+    float loadDueAt_ = 0.0f;  // s of unscaled time
+    bool showing_ = false;    // a show of ours is on the overlay
     struct Result {
         std::function<void(ShowResult)> callback;
         ShowResult result;
