@@ -56,7 +56,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--headless") {
             o.headless = true;
         } else if (name == "--scene" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
-                   name == "--record" || name == "--replay" || name == "--seed" || name == "--size") {
+                   name == "--record" || name == "--replay" || name == "--seed" || name == "--size" ||
+                   name == "--ads" || name == "--ad-delay") {
             if (!takeValue() || value.empty()) return fail(name + " needs a value");
             if (name == "--scene") o.scene = value;
             if (name == "--data-dir") o.dataDir = value;
@@ -70,6 +71,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 if (!ParseNumber(value, seed))
                     return fail("--seed needs a whole number 0 or above, not '" + value + "'");
                 o.seed = seed;
+            }
+            if (name == "--ads") {
+                if (value != "fill" && value != "empty" && value != "fail")
+                    return fail("--ads needs fill, empty or fail, not '" + value + "'");
+                o.ads = value;
+            }
+            if (name == "--ad-delay") {
+                float delay = 0.0f;
+                if (!ParseNumber(value, delay) || !(delay >= 0.0f && delay <= 3600.0f))
+                    return fail("--ad-delay needs seconds from 0 to 3600, not '" + value + "'");
+                o.adDelay = delay;
             }
             if (name == "--size") {
                 const size_t x = value.find('x');

@@ -26,7 +26,9 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;  // --seed N: the engine's random seed
     int width = 1280;                   // --size WxH: window or offscreen size, kMinSide..kMaxSide px
     int height = 720;
-    bool help = false;  // --help, -h: print the usage text
+    std::string ads = "fill";      // --ads fill|empty|fail: what the simulated ad networks' loads give
+    std::optional<float> adDelay;  // --ad-delay SECONDS: their load time (default: the networks' own)
+    bool help = false;             // --help, -h: print the usage text
 };
 
 struct ParsedOptions {

@@ -7,6 +7,7 @@ std::vector<SceneEntry> BuildScenes() {
         {"Startup", BuildStartupScene},
         {"SampleScene", BuildSampleScene},
         {"Scene", BuildPlayScene},
+        {"ads", BuildAdsScene},
     };
 }
 

@@ -5,6 +5,8 @@
 //   1 "SampleScene"  the jelly slime: Jellyfier, Raycaster with its two sounds and the volume
 //                    slider, and a small controllable slime to drag
 //   2 "Scene"        the play scene: a spring-deformer slime and the ripple Classic slime
+//   3 "ads"          a test scene for the advertising (not a player's scene): an ad manager in
+//                    test mode and a button for each path (content/ads_scene.cpp)
 #pragma once
 
 #include <vector>
@@ -19,5 +21,6 @@ namespace squish {
 void BuildStartupScene(Engine& engine);
 void BuildSampleScene(Engine& engine);
 void BuildPlayScene(Engine& engine);
+void BuildAdsScene(Engine& engine);
 
 }  // namespace squish

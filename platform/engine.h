@@ -2,7 +2,7 @@
 // random, messages, and the base types (vectors, colours, geometry, the log). Headless and
 // portable; front ends drive it one frame at a time. Game code includes only the faces at the
 // root of platform/ (this one, input.h, storage.h, device.h, mesh.h, physics.h, render.h, ui.h,
-// audio.h); the folders behind them are the engine's own.
+// audio.h, ads.h, analytics.h, tween.h); the folders behind them are the engine's own.
 //
 // ---------------------------------------------------------------------------------------------
 // One frame (Engine::RunFrame), in this order:
@@ -11,14 +11,16 @@
 //  3. Systems' pointer step (collider pointer notifications, user-interface events).
 //  4. Systems' contact step (contacts that began since the last frame).
 //  5. Start() of every active, enabled component that has not started yet.
-//  6. Update() of every active, enabled component, in creation order.
+//  6. Update() of every active, enabled component, in creation order; then the systems' update
+//     step (the ad networks deliver their due events, tweens set their values).
 //  7. Routines waiting for the next frame, for game-time seconds or for a background load;
-//     delayed calls that are due.
+//     delayed calls that are due; then the calls posted with Engine::Post, in the order posted.
 //  8. LateUpdate(); then the systems' after-late step (mesh modifiers upload their meshes).
 //  9. Render (the front end's render callback).
 // 10. Routines waiting for the end of the frame.
 // 11. Objects marked for removal are destroyed; a requested scene load takes effect; the
-//     preference store is written when something changed.
+//     preference store is written when something changed; the systems' end-of-frame step (the
+//     analytics log is written).
 //
 // Lifecycle of a component: Awake (creation) -> OnEnable -> Start -> Update/LateUpdate ... ->
 // OnDisable -> OnDestroy. Awake runs once, when the object is first active in the hierarchy.

@@ -23,7 +23,8 @@ import re
 import sys
 
 # Each folder of platform/ and the folders it may include besides itself. Floors only go down:
-# base < core < mesh < physics < render < ui; the audio sits on core beside the others.
+# base < core < mesh < physics < render < ui; the audio sits on core beside the others; the ad
+# networks draw with the interface, analytics sits on core, tweens move the interface's values.
 FLOORS = {
     "base": [],
     "base/simd": ["base"],
@@ -34,6 +35,9 @@ FLOORS = {
     "render": ["base", "core", "mesh", "physics"],
     "ui": ["base", "core", "mesh", "physics", "render"],
     "audio": ["base", "core"],
+    "ads": ["base", "core", "mesh", "physics", "render", "ui"],
+    "analytics": ["base", "core"],
+    "tween": ["base", "core", "ui"],
 }
 # Folders of platform/ that code above the engine may include directly.
 PUBLIC_INNER = ["base/simd"]

@@ -465,6 +465,22 @@ void Engine::RunInvokes() {
     std::erase_if(invokes_, [](const InvokeSlot& s) { return s.cancelled; });
 }
 
+void Engine::Post(std::function<void()> call) {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(call));
+}
+
+void Engine::RunPosted() {
+    {
+        std::lock_guard lock(postMutex_);
+        if (posted_.empty()) return;
+        running_.swap(posted_);  // both keep their capacity: no allocation once they have grown
+    }
+    for (auto& call : running_)
+        if (call) call();
+    running_.clear();
+}
+
 // =============================================================================================
 // Engine: frames
 // =============================================================================================
@@ -502,8 +518,10 @@ void Engine::UpdateFrame(float realDeltaSeconds) {
         Component* c = order_[i];
         if (c && !c->destroyMarked_ && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->UpdateStep(*this);
     ResumeRoutines(false);
     RunInvokes();
+    RunPosted();
     n = order_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = order_[i];
@@ -518,6 +536,7 @@ void Engine::FinishFrame() {
     ApplySceneLoad();
     std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return !s->handle && !s->running; });
     SaveState();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrameStep(*this);
     inFrame_ = false;
 }
 

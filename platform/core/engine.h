@@ -11,6 +11,7 @@
 #include <cassert>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,9 +60,13 @@ struct Screen {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // Once, when GetSystem creates it: a system that needs its engine keeps it from here.
+    virtual void Attached(Engine&) {}
     virtual void PointerStep(Engine&) {}
     virtual void ContactStep(Engine&) {}
+    virtual void UpdateStep(Engine&) {}  // after every component's Update (ad networks, tweens)
     virtual void AfterLateStep(Engine&) {}
+    virtual void EndOfFrameStep(Engine&) {}  // last in the frame (the analytics log is written)
     // Called before a component is destroyed, so the system can forget it.
     virtual void Forget(Component&) {}
 };
@@ -182,7 +187,9 @@ public:
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return *t;
         systems_.push_back(std::make_unique<T>());
-        return static_cast<T&>(*systems_.back());
+        T& made = static_cast<T&>(*systems_.back());
+        made.Attached(*this);
+        return made;
     }
     template <class T>
     [[nodiscard]] T* FindSystem() const {
@@ -190,6 +197,13 @@ public:
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
+
+    // ---- main-thread queue
+    // Queues `call` to run on the main thread at step 7 (after the routines and delayed calls),
+    // in the order posted; a call posted while the queue runs waits for the next frame. Any
+    // thread may post (the first ad network hands its events to the game this way). A call
+    // that reaches a component checks a Ref<> to it inside the call, on the main thread.
+    void Post(std::function<void()> call);
 
     // ---- application
     void Quit() { quitRequested_ = true; }
@@ -245,6 +259,7 @@ private:
     bool Ready(const RoutineSlot& slot, bool endOfFrame) const;
     void ResumeRoutines(bool endOfFrame);
     void RunInvokes();
+    void RunPosted();
     void MarkDestroy(GameObject& object);
     void DestroyMarked();
     void DestroyNow(GameObject& object);
@@ -270,6 +285,9 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;
+    std::mutex postMutex_;                        // guards posted_
+    std::vector<std::function<void()>> posted_;   // filled from any thread
+    std::vector<std::function<void()>> running_;  // main thread: the calls being run (reused)
 };
 
 }  // namespace squish

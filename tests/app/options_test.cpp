@@ -20,6 +20,28 @@ TEST(AppOptions, NoOptionOpensTheWindowOnTheFirstScene) {
     EXPECT_EQ(p.options.width, 1280);
     EXPECT_EQ(p.options.height, 720);
     EXPECT_FALSE(p.options.seed.has_value());
+    EXPECT_EQ(p.options.ads, "fill");
+    EXPECT_FALSE(p.options.adDelay.has_value());
+}
+
+TEST(AppOptions, AdOptionsSetTheSimulatedNetworks) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* ads;
+        float adDelay;  // < 0: not given
+    };
+    const Case cases[] = {
+        {{"--ads", "empty"}, "empty", -1.0f},
+        {{"--ads=fail", "--ad-delay", "2.5"}, "fail", 2.5f},
+        {{"--ads", "fill", "--ad-delay=0"}, "fill", 0.0f},
+        {{"--ad-delay", "3600"}, "fill", 3600.0f},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions p = Parse(c.args);
+        ASSERT_TRUE(p.ok()) << p.error;
+        EXPECT_EQ(p.options.ads, c.ads) << c.args.front();
+        EXPECT_EQ(p.options.adDelay.value_or(-1.0f), c.adDelay) << c.args.front();
+    }
 }
 
 TEST(AppOptions, EveryOptionSetsItsField) {
@@ -65,6 +87,12 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
         {{"--headless", "--screenshot", "a.jpg"}, ".png"},
         {{"--record", "a", "--replay", "b"}, "cannot be used together"},
+        {{"--ads", "Fill"}, "--ads needs fill, empty or fail, not 'Fill'"},
+        {{"--ads"}, "--ads needs a value"},
+        {{"--ad-delay", "-1"}, "--ad-delay needs seconds from 0 to 3600"},
+        {{"--ad-delay", "soon"}, "--ad-delay needs seconds"},
+        {{"--ad-delay", "nan"}, "--ad-delay needs seconds"},
+        {{"--ad-delay", "3601"}, "--ad-delay needs seconds"},
     };
     for (const Case& c : cases) {
         const ParsedOptions p = Parse(c.args);
@@ -88,7 +116,7 @@ TEST(AppOptions, SizeHasTheBoundTheHelpStates) {
 TEST(AppOptions, UsageNamesEveryOption) {
     const std::string usage = UsageText();
     for (const char* option : {"--scene", "--data-dir", "--headless", "--frames", "--screenshot", "--record",
-                               "--replay", "--seed", "--size", "--help", "SQUISH_FONT"})
+                               "--replay", "--seed", "--size", "--ads", "--ad-delay", "--help", "SQUISH_FONT"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -26,6 +26,8 @@ TEST_F(BuildScenesTest, ListsTheScenesByIndex) {
     EXPECT_EQ(engine->BuildIndexOf("Startup"), 0);
     EXPECT_EQ(engine->BuildIndexOf("SampleScene"), 1);
     EXPECT_EQ(engine->BuildIndexOf("Scene"), 2);
+    EXPECT_EQ(engine->BuildIndexOf("ads"), 3) << "the test scene comes last";
+    EXPECT_EQ(engine->buildScenes().size(), 4u);
 }
 
 TEST_F(BuildScenesTest, StartupOpensTheJellySlimeScene) {

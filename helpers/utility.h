@@ -2,7 +2,7 @@
 // where is the single touch in the world. They read the running engine (Engine::Current()),
 // its input and its main camera; the last results are kept in process-wide fields.
 //
-// Names: the classes, fields and operations of shell/ are the game's own and are kept exactly as
+// Names: the classes, fields and operations of helpers/ are the game's own and are kept exactly as
 // the game names them, spelling and case included (isClicked_2D, vector2D_getPositonVector2).
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "shell/vibration.h"
+#include "helpers/vibration.h"
 
 #include <gtest/gtest.h>
 

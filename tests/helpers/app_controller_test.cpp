@@ -1,4 +1,4 @@
-#include "shell/app_controller.h"
+#include "helpers/app_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/utility.h"
+#include "helpers/utility.h"
 
 #include <optional>
 

@@ -1,0 +1,48 @@
+#include "platform/ads/network_thread.h"
+
+namespace squish {
+
+NetworkThread::~NetworkThread() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void NetworkThread::RunAndWait(std::vector<std::function<void()>>& batch) {
+    if (batch.empty()) return;
+    std::unique_lock lock(mutex_);
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { Loop(); });
+        id_ = thread_.get_id();
+    }
+    batch_ = &batch;
+    wake_.notify_all();
+    wake_.wait(lock, [this] { return batch_ == nullptr; });
+}
+
+std::thread::id NetworkThread::id() const {
+    std::lock_guard lock(mutex_);
+    return id_;
+}
+
+void NetworkThread::Loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || batch_ != nullptr; });
+        if (batch_ == nullptr) return;  // stopping with nothing handed over
+        std::vector<std::function<void()>>& batch = *batch_;
+        // The main thread waits for us and leaves the batch alone: run it without the lock, so
+        // a handler may post to the engine or touch the event it runs from.
+        lock.unlock();
+        for (auto& raise : batch) raise();
+        batch.clear();
+        lock.lock();
+        batch_ = nullptr;
+        wake_.notify_all();
+    }
+}
+
+}  // namespace squish
