@@ -50,7 +50,7 @@ OTHER_FOLDERS = {
     "testkit": ["*"],
     "tests": ["*", "frontend", "app", "testkit"],
     "bench": ["*", "frontend", "app", "testkit"],
-    "fuzz": ["*"],
+    "fuzz": ["*", "frontend"],
 }
 SKIP = ("build", ".git", "include_check_fixtures")
 SOURCES = (".h", ".cpp", ".inc")

@@ -3,8 +3,10 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <cstdio>
 #include <fstream>
-#include <iterator>
+
+#include "frontend/gl/font_check.h"
 
 namespace squish {
 
@@ -45,18 +47,76 @@ std::uint32_t NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
+namespace {
+
+// What the atlas bakes: printable ASCII and Latin-1.
+constexpr CodepointRange kBakedRanges[] = {{32, 95}, {160, 96}};
+
+// stb_truetype's rasterizer sizes a glyph's bitmap from the box in the glyph's header, and
+// asserts (instead of clipping) on an outline above that box. Every vertex and control point
+// of the outlines it will draw must lie inside their glyph's box; the outlines are stb_truetype's
+// own (parts moved and scaled as it does), read from a font that CheckFontForBaking passed.
+std::string FindOutlineOutsideItsBox(const stbtt_fontinfo& info) {
+    for (const CodepointRange& range : kBakedRanges) {
+        for (int codepoint = range.first; codepoint < range.first + range.count; ++codepoint) {
+            const int glyph = stbtt_FindGlyphIndex(&info, codepoint);
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            if (!stbtt_GetGlyphBox(&info, glyph, &x0, &y0, &x1, &y1)) continue;  // no outline
+            const auto inside = [&](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+            stbtt_vertex* vertices = nullptr;
+            const int count = stbtt_GetGlyphShape(&info, glyph, &vertices);
+            bool ok = true;
+            for (int i = 0; i < count && ok; ++i) {
+                const stbtt_vertex& v = vertices[i];
+                ok = inside(v.x, v.y) && (v.type != STBTT_vcurve || inside(v.cx, v.cy));
+            }
+            stbtt_FreeShape(&info, vertices);
+            if (!ok) {
+                char where[16];
+                std::snprintf(where, sizeof where, "U+%04X", static_cast<unsigned>(codepoint));
+                return "glyph " + std::to_string(glyph) + " (" + where + ") has an outline that leaves its box";
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "font " + path + ": cannot be read";
+        return nullptr;
+    }
+    // Up to one byte more than the checker takes, so that a larger file (or an endless one) is
+    // refused without reading all of it.
+    std::vector<std::uint8_t> ttf;
+    char chunk[1 << 16];
+    while (in && ttf.size() <= kMaxFontFileBytes) {
+        in.read(chunk, sizeof chunk);
+        ttf.insert(ttf.end(), chunk, chunk + in.gcount());
+    }
+    if (in.bad()) {
+        if (error) *error = "font " + path + ": cannot be read";
+        return nullptr;
+    }
+    return FromBytes(ttf, path, error);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::FromBytes(std::span<const std::uint8_t> ttf, const std::string& name,
+                                                std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<FontAtlas> {
-        if (error) *error = "font " + path + ": " + why;
+        if (error) *error = "font " + name + ": " + why;
         return nullptr;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot be read");
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (ttf.size() < 12) return fail("is not a TrueType font");
+    // stb_truetype checks nothing: every offset it follows must have been checked first.
+    std::string reason;
+    if (!CheckFontForBaking(ttf, kBakedRanges, &reason)) return fail(reason);
     stbtt_fontinfo info;
     const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) return fail("is not a TrueType font");
+    if (const std::string outside = FindOutlineOutsideItsBox(info); !outside.empty()) return fail(outside);
 
     auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
     atlas->pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
@@ -67,16 +127,18 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string*
     stbtt_PackSetOversampling(&pack, 1, 1);
     stbtt_packedchar ascii[95];
     stbtt_packedchar latin[96];
+    static_assert(kBakedRanges[0].count == 95 && kBakedRanges[1].count == 96);
     stbtt_pack_range ranges[2] = {};
     ranges[0].font_size = kBakePixelHeight;
-    ranges[0].first_unicode_codepoint_in_range = 32;
-    ranges[0].num_chars = 95;
+    ranges[0].first_unicode_codepoint_in_range = kBakedRanges[0].first;
+    ranges[0].num_chars = kBakedRanges[0].count;
     ranges[0].chardata_for_range = ascii;
     ranges[1].font_size = kBakePixelHeight;
-    ranges[1].first_unicode_codepoint_in_range = 160;
-    ranges[1].num_chars = 96;
+    ranges[1].first_unicode_codepoint_in_range = kBakedRanges[1].first;
+    ranges[1].num_chars = kBakedRanges[1].count;
     ranges[1].chardata_for_range = latin;
-    const int packed = stbtt_PackFontRanges(&pack, ttf.data(), offset, ranges, 2);
+    // The font's index in the file (0, as checked), not its offset.
+    const int packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2);
     stbtt_PackEnd(&pack);
     if (!packed) return fail("glyphs do not fit the atlas");
 
@@ -104,8 +166,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string*
             g.valid = true;
         }
     };
-    take(ascii, 32, 95);
-    take(latin, 160, 96);
+    take(ascii, kBakedRanges[0].first, kBakedRanges[0].count);
+    take(latin, kBakedRanges[1].first, kBakedRanges[1].count);
     return atlas;
 }
 

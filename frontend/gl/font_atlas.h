@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,13 @@ public:
     static constexpr float kBakePixelHeight = 64.0f;  // glyphs are baked at this size and scaled
     static constexpr int kAtlasSize = 1024;           // px, square
 
-    // Bakes printable ASCII and Latin-1 from the TrueType file at `path`. Nothing (and `error`
-    // names the file and the reason) when it cannot be read or parsed.
+    // Bakes printable ASCII and Latin-1 from the TrueType file at `path`. The file is untrusted:
+    // nothing (and `error` names the file and the reason) when it cannot be read, is damaged
+    // (CheckFontForBaking) or does not bake.
     [[nodiscard]] static std::unique_ptr<FontAtlas> Load(const std::string& path, std::string* error = nullptr);
+    // The same from the file's bytes; `name` stands for the file in `error`.
+    [[nodiscard]] static std::unique_ptr<FontAtlas> FromBytes(std::span<const std::uint8_t> ttf,
+                                                              const std::string& name, std::string* error = nullptr);
 
     [[nodiscard]] int width() const { return kAtlasSize; }
     [[nodiscard]] int height() const { return kAtlasSize; }
