@@ -12,7 +12,6 @@ AdNetworks::~AdNetworks() {
 }
 
 void AdNetworks::Attached(Engine& engine) {
-    engine_ = &engine;
     overlay_ = std::make_unique<AdOverlay>(engine);
     auto first = std::make_unique<SimulatedFirstNetwork>(engine, settings, *overlay_);
     simulatedFirst_ = first.get();
@@ -42,8 +41,9 @@ void AdNetworks::Install(std::unique_ptr<SecondNetworkClient> client) {
     second_ = std::move(client);
 }
 
-void AdNetworks::UpdateStep(Engine&) {
-    if (overlay_) overlay_->Step(engine_->time.unscaledTime);
+// The overlay first: a video that ends this frame queues its events for this frame's hand-over.
+void AdNetworks::UpdateStep(Engine& engine) {
+    if (overlay_) overlay_->Step(engine.time.unscaledTime);
     if (simulatedFirst_) simulatedFirst_->Step();
     if (simulatedSecond_) simulatedSecond_->Step();
 }

@@ -41,7 +41,6 @@ public:
     void UpdateStep(Engine& engine) override;
 
 private:
-    Engine* engine_ = nullptr;
     std::unique_ptr<AdOverlay> overlay_;
     std::unique_ptr<FirstNetworkClient> first_;
     std::unique_ptr<SecondNetworkClient> second_;

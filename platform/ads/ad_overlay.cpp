@@ -75,6 +75,9 @@ GameObject& AdOverlay::Root() {
     return root;
 }
 
+// A shown or hidden ad switches its canvas on or off (not its object: a canvas switched off
+// draws nothing and takes no touch, and switching it costs no walk of the tree).
+
 // ---- the full-screen ads: one canvas over the whole screen, laid out for 1280 x 720 and scaled
 // by the screen's width or height, whichever is shorter against the reference, so every part
 // stays on a screen of any shape (a portrait phone as well as a wide one).
@@ -135,7 +138,7 @@ void AdOverlay::BuildFullScreen() {
     bar.raycastTarget = false;
     progressBar_ = Ref<Image>(&bar);
 
-    canvas.gameObject().SetActive(false);
+    canvas.SetEnabled(false);
 }
 
 void AdOverlay::ShowPicture() {
@@ -162,7 +165,7 @@ bool AdOverlay::ShowInterstitial(std::function<void()> onClick, std::function<vo
     caption_->text = kInterstitialText;
     closeButton_->gameObject().SetActive(false);  // appears after kInterstitialCloseDelay
     progressBack_->SetActive(false);
-    fullScreen_->gameObject().SetActive(true);
+    fullScreen_->SetEnabled(true);
     return true;
 }
 
@@ -179,13 +182,13 @@ bool AdOverlay::ShowVideo(bool playerSkips, std::function<void(bool)> onEnd) {
     closeButton_->gameObject().SetActive(true);  // pressed before the end, it forfeits the reward
     progressBack_->SetActive(true);
     progressBar_->fillAmount = 0.0f;
-    fullScreen_->gameObject().SetActive(true);
+    fullScreen_->SetEnabled(true);
     return true;
 }
 
 void AdOverlay::EndFullScreen() {
     mode_ = Mode::None;
-    if (Canvas* canvas = fullScreen_.get()) canvas->gameObject().SetActive(false);
+    if (Canvas* canvas = fullScreen_.get()) canvas->SetEnabled(false);
 }
 
 void AdOverlay::Dismiss() {
@@ -241,21 +244,21 @@ void AdOverlay::BuildBanner() {
     bannerStrip_ = Ref<Image>(&image);
     MakeText(engine_, "Label", strip.transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, kBannerText, 24,
              Color::White());
-    canvas.gameObject().SetActive(false);
+    canvas.SetEnabled(false);
 }
 
 void AdOverlay::ShowBanner() {
     BuildBanner();
-    banner_->gameObject().SetActive(true);
+    banner_->SetEnabled(true);
 }
 
 void AdOverlay::HideBanner() {
-    if (Canvas* canvas = banner_.get()) canvas->gameObject().SetActive(false);
+    if (Canvas* canvas = banner_.get()) canvas->SetEnabled(false);
 }
 
 bool AdOverlay::bannerShown() const {
     Canvas* canvas = banner_.get();
-    return canvas && canvas->gameObject().activeSelf();
+    return canvas && canvas->enabled();
 }
 
 }  // namespace squish

@@ -11,6 +11,8 @@ NetworkThread::~NetworkThread() {
     if (thread_.joinable()) thread_.join();
 }
 
+// Each side wakes the other after letting go of the lock, so the woken thread does not
+// wake only to block on the mutex the waker still holds.
 void NetworkThread::RunAndWait(std::vector<std::function<void()>>& batch) {
     if (batch.empty()) return;
     std::unique_lock lock(mutex_);
@@ -19,8 +21,10 @@ void NetworkThread::RunAndWait(std::vector<std::function<void()>>& batch) {
         id_ = thread_.get_id();
     }
     batch_ = &batch;
+    lock.unlock();
     wake_.notify_all();
-    wake_.wait(lock, [this] { return batch_ == nullptr; });
+    lock.lock();
+    done_.wait(lock, [this] { return batch_ == nullptr; });
 }
 
 std::thread::id NetworkThread::id() const {
@@ -41,7 +45,9 @@ void NetworkThread::Loop() {
         batch.clear();
         lock.lock();
         batch_ = nullptr;
-        wake_.notify_all();
+        lock.unlock();
+        done_.notify_all();
+        lock.lock();
     }
 }
 

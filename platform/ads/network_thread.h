@@ -28,7 +28,8 @@ private:
     void Loop();
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_;                         // the network thread waits here for a batch
+    std::condition_variable done_;                         // the main thread waits here for the batch to be raised
     std::vector<std::function<void()>>* batch_ = nullptr;  // handed over; null when done
     bool stop_ = false;
     std::thread thread_;

@@ -202,7 +202,8 @@ public:
     // Queues `call` to run on the main thread at step 7 (after the routines and delayed calls),
     // in the order posted; a call posted while the queue runs waits for the next frame. Any
     // thread may post (the first ad network hands its events to the game this way). A call
-    // that reaches a component checks a Ref<> to it inside the call, on the main thread.
+    // that reaches a component checks a Ref<> to it inside the call, on the main thread. Calls
+    // still queued when the engine is destroyed are dropped unrun.
     void Post(std::function<void()> call);
 
     // ---- application

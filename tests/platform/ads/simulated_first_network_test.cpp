@@ -81,6 +81,30 @@ TEST_F(AdsTest, LoadDelayIsASetting) {
     EXPECT_TRUE(ad->IsLoaded());
 }
 
+TEST_F(AdsTest, BannerShowsWhenLoadedUnlessHiddenAndGoesWithItsView) {
+    FirstNetworkClient& network = ads().firstNetwork();
+    std::unique_ptr<BannerView> banner = network.CreateBanner("unit", AdSize::SmartBanner, AdPosition::Bottom);
+    banner->Hide();
+    banner->LoadAd({});
+    Frames(FramesFor(0.5f));
+    EXPECT_FALSE(overlay().bannerShown()) << "hidden before the load: stays hidden";
+    banner->Show();
+    EXPECT_TRUE(overlay().bannerShown());
+    banner->Hide();
+    EXPECT_FALSE(overlay().bannerShown());
+    banner->Show();
+    banner.reset();  // a manager releasing its banner when it is destroyed
+    EXPECT_FALSE(overlay().bannerShown());
+
+    std::unique_ptr<BannerView> other = network.CreateBanner("unit", AdSize::SmartBanner, AdPosition::Bottom);
+    Listen(other->onAdLoaded, "loaded");
+    other->LoadAd({});
+    other->Destroy();
+    Frames(FramesFor(1.0f));
+    EXPECT_TRUE(handled.empty()) << "a destroyed banner hears nothing more";
+    EXPECT_FALSE(overlay().bannerShown());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The interstitial on the screen
 // ---------------------------------------------------------------------------------------------
