@@ -10,6 +10,7 @@
 
 #include "content/build.h"
 #include "content/font.h"
+#include "content/house_ad.h"
 #include "frontend/frame_driver.h"
 #include "frontend/input_recording.h"
 #include "platform/ads.h"
@@ -84,6 +85,7 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
     SimulatedAdSettings& ads = engine.GetSystem<AdNetworks>().settings;  // read from the first scene on
     ads.fill = o.ads == "empty" ? AdFill::Empty : o.ads == "fail" ? AdFill::Fail : AdFill::Fill;
     if (o.adDelay) ads.loadDelay = *o.adDelay;
+    InstallHouseAd(engine);
     // Seed: the option, else the recording's, else a live session gets a fresh one (noted in
     // its recording) and a headless run keeps the engine's fixed default, so screenshots repeat.
     std::optional<std::uint64_t> seed = o.seed;

@@ -513,8 +513,11 @@ TEST_F(StorageTest, APreferenceFileThatCannotBeReadIsMovedAside) {
 // what it could read and saves nothing this run, so the file is never replaced unkept.
 TEST_F(StorageTest, ADamagedFileThatCannotBeKeptAsideIsNeverReplaced) {
     // Every name kept aside is taken: the file cannot be moved.
-    for (int n = 0; n < 1000; ++n)
-        dir.Write("preferences.json.corrupt" + (n == 0 ? std::string() : "." + std::to_string(n)), "older");
+    for (int n = 0; n < 1000; ++n) {
+        std::string name = "preferences.json.corrupt";  // appended piece by piece: no -Wrestrict false alarm
+        if (n > 0) name.append(".").append(std::to_string(n));
+        dir.Write(name, "older");
+    }
     dir.Write("preferences.json", "{\"coins\":9");
     {
         PreferenceStore store(dir.path());
