@@ -59,5 +59,43 @@ INSTANTIATE_TEST_SUITE_P(Options, AdOptions,
                                            AdOptionCase{"ALongDelayIsNotLoadedYet", "fill", 5.0f, "ShowReward_Vantor"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A replay gives the same analytics file every time: the same events, in the same order, at the
+// same times, though the first network raises its events on a thread of its own.
+TEST(AdReplay, TheAnalyticsFileIsTheSameEveryTime) {
+    test::TempDir files;
+    std::ostringstream recording;
+    recording << "squish-input 1\nscene ads\nseed 7\n";
+    for (int frame = 0; frame < 420; ++frame) {
+        recording << "frame " << frame << " 0.016666668\n";
+        // The sound video at 1 s (paid at about 6 s), then three interstitial steps after it.
+        for (int tap : {60, 400, 405, 410}) {
+            const char* at = tap == 60 ? " 55 141" : " 55 157";
+            if (frame == tap) recording << frame << " touch-down 1" << at << "\n";
+            if (frame == tap + 2) recording << frame << " touch-up 1" << at << "\n";
+        }
+    }
+    files.Write("session.txt", recording.str());
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+        test::TempDir data;
+        AppOptions o;
+        o.headless = true;
+        o.replay = files.File("session.txt");
+        o.dataDir = data.path();
+        o.width = 320;
+        o.height = 180;
+        std::ostringstream out, err;
+        ASSERT_EQ(RunApp(o, out, err), 0) << err.str();
+        const std::string analytics = data.Read("analytics.jsonl");
+        if (run == 0) {
+            first = analytics;
+            EXPECT_NE(first.find("ShowReward_GG"), std::string::npos) << first;
+            EXPECT_NE(first.find("ShowRewardSuccess"), std::string::npos) << "the video paid: " << first;
+        } else {
+            EXPECT_EQ(analytics, first) << "run " << run;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace squish
