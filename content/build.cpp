@@ -4,10 +4,8 @@ namespace squish {
 
 std::vector<SceneEntry> BuildScenes() {
     return {
-        {"Startup", BuildStartupScene},
-        {"SampleScene", BuildSampleScene},
-        {"Scene", BuildPlayScene},
-        {"ads", BuildAdsScene},
+        {"Startup", BuildStartupScene}, {"SampleScene", BuildSampleScene},    {"Scene", BuildPlayScene},
+        {"ads", BuildAdsScene},         {"SoundMixer", BuildSoundMixerScene},
     };
 }
 
