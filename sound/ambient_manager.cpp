@@ -1,5 +1,7 @@
 #include "sound/ambient_manager.h"
 
+#include <cassert>
+
 #include "platform/storage.h"
 #include "sound/sound_container.h"
 
@@ -14,6 +16,9 @@ constexpr float kFadeStep = 0.1f;       // share of the value the clearing takes
 std::span<const Operation> AmbientManager::Operations() const { return kMixerOps; }
 
 void AmbientManager::Start() {
+    assert(
+        clipsNames.size() >= clips.size() && soundSprites.size() >= clips.size() &&
+        "AmbientManager: give clipsNames and soundSprites one entry per clip (an empty sprite keeps the template's)");
     const int count = static_cast<int>(clips.size());
     sources.clear();
     sources.reserve(clips.size());
