@@ -110,12 +110,12 @@ GameObject& MakeSoundCard(Engine& engine, Transform* parent) {
     access.targetGraphic = &shade;
     item.vipAccessButton = &access;
     RectTransform& padlock =
-        CreateRect(engine, "Padlock", lock.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 26}, {56, 56});
+        CreateRect(engine, "Padlock", lock.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 44}, {56, 56});
     Image& padlockImage = padlock.gameObject().AddComponent<Image>();
     padlockImage.sprite = MakeLockSprite(64);
     padlockImage.raycastTarget = false;
     Text& hint = CreateLabel(engine, "Hint", lock.transform(), "Watch a video to unlock", 20, TextAnchor::MiddleCenter,
-                             Color::White(), {0.5f, 0.5f}, {0, -34}, {260, 30});
+                             Color::White(), {0.5f, 0.5f}, {0, -8}, {260, 30});
     hint.raycastTarget = false;
     return card.gameObject();
 }

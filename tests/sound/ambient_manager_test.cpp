@@ -311,6 +311,16 @@ TEST_F(AmbientManagerTest, ClearingFromFullCountsFortyFourInterpolationsAndEndsO
     EXPECT_FLOAT_EQ(SliderOf(1).value(), 0.45f);
 }
 
+TEST_F(AmbientManagerTest, ASecondClearingRunsBesideTheFirstOnTheSameSliders) {
+    AmbientManager& m = Open();
+    SliderOf(0).SetValue(1.0f);
+    m.ClearSounds();
+    m.ClearSounds();
+    EXPECT_FLOAT_EQ(SliderOf(0).value(), 0.81f) << "two passes at once";
+    Step();
+    EXPECT_FLOAT_EQ(SliderOf(0).value(), 0.6561f);
+}
+
 TEST_F(AmbientManagerTest, ClearingFromASmallValueSnapsInTheFirstPassAndEndsOnTheNextFrame) {
     AmbientManager& m = Open();
     for (int n = 0; n < kSounds; ++n) SliderOf(n).SetValue(0.005f);
