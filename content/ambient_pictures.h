@@ -1,6 +1,6 @@
 // Pictures of the ambient sounds for the mixer's list, painted procedurally: a small scene per
 // sound (rain from a grey sky, waves under a pale sky, a fire in the dark, ...) in soft colours,
-// with rounded corners, kAmbientPictureSize px, pivot in the centre.
+// with rounded corners, kAmbientPictureWidth x kAmbientPictureHeight px, pivot in the centre.
 #pragma once
 
 #include <memory>

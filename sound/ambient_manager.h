@@ -4,7 +4,7 @@
 // rewarded video of the reward type Sound reaches the mixer through SoundUnlockReceiver.
 //
 // The names in sound/ (classes, fields, operations, stored keys and event texts) are the game's
-// own and are kept as they are.
+// own and are kept as they are, including the "VIP" of the locked items.
 //
 // Layout of the list parent: child 0 is a fixed element (a heading); the item of sound n is
 // child n + 1. Every source runs from start-up at volume 0, so the mix is set by volumes alone

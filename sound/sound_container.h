@@ -1,9 +1,6 @@
 // One item of the ambient sound list: the sound's picture, name and volume slider and, while the
 // sound is locked, an access button over the item that asks for a rewarded video.
 //
-// The names in sound/ (classes, fields, operations, stored keys and event texts) are the game's
-// own and are kept as they are, odd spellings included.
-//
 // Numbering: an item's sound number n is its child position under the list parent minus 1 (the
 // list's first child is a fixed element that is not a sound). The item reads its position each
 // time it needs n and keeps no number of its own.
