@@ -34,22 +34,6 @@ constexpr Color kBackdrop{0.93f, 0.90f, 0.97f, 1.0f};
 constexpr Color kButtonColor{0.55f, 0.36f, 0.78f, 1.0f};
 constexpr Color kInk{0.25f, 0.15f, 0.35f, 1.0f};
 
-// The build's ad settings: test mode, so the first network serves its published test units
-// whatever the configured ids hold.
-void ConfigureManager(AdManager& manager) {
-    manager.targetPlatform = AdManager::TargetPlatform::Android;
-    manager.adNetwork = AdManager::AdNetwork::AdMob;
-    manager.testMode = true;
-    manager.interstitialFrequency = 3;
-    manager.enableBanner = true;
-    manager.appId = "ca-app-pub-7253894104672938~5086917231";
-    manager.interstitialId = "ca-app-pub-7253894104672938/1735049286";
-    manager.bannerId = "ca-app-pub-7253894104672938/3861720594";
-    manager.rewardedId = "ca-app-pub-7253894104672938/9402683175";
-    manager.configuredAndroidGameID = "4218763";
-    manager.configuredIosGameID = "4218762";
-}
-
 // A button: the interface piece that draws it and, in the world under it, the collider and the
 // tap detector that sends `message` to `target`.
 GameObject& CreateTapButton(Engine& engine, Transform& canvas, const std::string& label, Vector2 at, GameObject& target,
@@ -75,6 +59,20 @@ GameObject& CreateTapButton(Engine& engine, Transform& canvas, const std::string
 
 }  // namespace
 
+void ConfigureAdManager(AdManager& manager) {
+    manager.targetPlatform = AdManager::TargetPlatform::Android;
+    manager.adNetwork = AdManager::AdNetwork::AdMob;
+    manager.testMode = true;
+    manager.interstitialFrequency = 3;
+    manager.enableBanner = true;
+    manager.appId = "ca-app-pub-7253894104672938~5086917231";
+    manager.interstitialId = "ca-app-pub-7253894104672938/1735049286";
+    manager.bannerId = "ca-app-pub-7253894104672938/3861720594";
+    manager.rewardedId = "ca-app-pub-7253894104672938/9402683175";
+    manager.configuredAndroidGameID = "4218763";
+    manager.configuredIosGameID = "4218762";
+}
+
 void BuildAdsScene(Engine& engine) {
     GameObject& cameraObject = engine.CreateObject("Main Camera");
     cameraObject.tag = "MainCamera";
@@ -87,7 +85,7 @@ void BuildAdsScene(Engine& engine) {
 
     GameObject& managerObject = engine.CreateObject("Ad Manager");
     AdManager& manager = managerObject.AddComponent<AdManager>();
-    ConfigureManager(manager);
+    ConfigureAdManager(manager);
 
     Canvas& canvas = CreateCanvas(engine, "Canvas");
     Transform& ui = canvas.transform();

@@ -98,4 +98,8 @@ std::shared_ptr<AudioClip> ContentAssets::ReleaseSound() {
     return Lazy(release_, [] { return MakeReleaseSound(); });
 }
 
+std::shared_ptr<AudioClip> ContentAssets::AmbientLoop(AmbientSound sound) {
+    return Lazy(ambientLoops_[static_cast<size_t>(sound)], [sound] { return MakeAmbientLoop(sound); });
+}
+
 }  // namespace squish

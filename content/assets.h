@@ -4,9 +4,11 @@
 // assets here never change after they are made.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 
+#include "content/ambient_sounds.h"
 #include "content/meshes.h"
 #include "content/textures.h"
 #include "platform/audio.h"
@@ -41,6 +43,8 @@ public:
     // ---- sounds
     [[nodiscard]] std::shared_ptr<AudioClip> SquishLoop();
     [[nodiscard]] std::shared_ptr<AudioClip> ReleaseSound();
+    // Made when the mixer's scene first asks (some tens of ms for all eight), not at start-up.
+    [[nodiscard]] std::shared_ptr<AudioClip> AmbientLoop(AmbientSound sound);
 
 private:
     ContentAssets() = default;
@@ -52,6 +56,7 @@ private:
     std::shared_ptr<Texture2D> softShadow_;
     std::shared_ptr<Sprite> roundedBar_, panel_, knob_, speaker_;
     std::shared_ptr<AudioClip> squishLoop_, release_;
+    std::array<std::shared_ptr<AudioClip>, kAmbientSoundCount> ambientLoops_;
 };
 
 }  // namespace squish

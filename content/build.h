@@ -7,6 +7,8 @@
 //   2 "Scene"        the play scene: a spring-deformer slime and the ripple Classic slime
 //   3 "ads"          a test scene for the advertising (not a player's scene): an ad manager in
 //                    test mode and a button for each path (content/ads_scene.cpp)
+//   4 "SoundMixer"   the ambient sound mixer: eight looping sounds with a slider each, locked
+//                    ones opened by a rewarded video (content/mixer_scene.cpp)
 #pragma once
 
 #include <vector>
@@ -15,6 +17,8 @@
 
 namespace squish {
 
+class AdManager;
+
 [[nodiscard]] std::vector<SceneEntry> BuildScenes();
 
 // The scene builders, for tests that build one scene on its own.
@@ -22,5 +26,10 @@ void BuildStartupScene(Engine& engine);
 void BuildSampleScene(Engine& engine);
 void BuildPlayScene(Engine& engine);
 void BuildAdsScene(Engine& engine);
+void BuildSoundMixerScene(Engine& engine);
+
+// The build's ad settings: test mode, so the first network serves its published test units
+// whatever the configured ids hold. Every scene with an ad manager uses them.
+void ConfigureAdManager(AdManager& manager);
 
 }  // namespace squish

@@ -26,8 +26,9 @@ TEST_F(BuildScenesTest, ListsTheScenesByIndex) {
     EXPECT_EQ(engine->BuildIndexOf("Startup"), 0);
     EXPECT_EQ(engine->BuildIndexOf("SampleScene"), 1);
     EXPECT_EQ(engine->BuildIndexOf("Scene"), 2);
-    EXPECT_EQ(engine->BuildIndexOf("ads"), 3) << "the test scene comes last";
-    EXPECT_EQ(engine->buildScenes().size(), 4u);
+    EXPECT_EQ(engine->BuildIndexOf("ads"), 3);
+    EXPECT_EQ(engine->BuildIndexOf("SoundMixer"), 4);
+    EXPECT_EQ(engine->buildScenes().size(), 5u);
 }
 
 TEST_F(BuildScenesTest, StartupOpensTheJellySlimeScene) {
