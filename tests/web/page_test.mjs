@@ -2,7 +2,8 @@
 // the DevTools protocol, with no library but node's own (run with --experimental-websocket).
 //   node --experimental-websocket tests/web/page_test.mjs PAGE_FOLDER CHROMIUM
 // Checks that the page starts without console errors and draws its start-up scene (the jelly
-// slime on its backdrop), and that two fingers at once dent the slime. Exits 0 when all pass.
+// slime on its backdrop), that two fingers at once dent the slime, and that the back navigation
+// stays on the page and reaches the game. Exits 0 when all pass.
 // SQUISH_WEB_SHOTS=FOLDER keeps the screenshots it compares there, to look at.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -222,6 +223,18 @@ try {
   Check('and the second dents it under that finger too', secondByTwo > 1000 && secondByTwo > 2 * secondByOne + noise,
         `${secondByTwo} pixels changed around the second finger with both down, ${secondByOne} with the first alone, ` +
         `${noise} between the two resting frames`);
+  // The browser's back navigation stays on the page and reaches the game's frame loop as the
+  // back key (the loop takes the presses the page counted).
+  // A listener after the page's own sees the press counted before any frame ran.
+  await page('Runtime.evaluate', { expression:
+    `window.seenBack = []; addEventListener('popstate', () => seenBack.push(Module.squishBackPresses)); history.back()` });
+  const { result: back } = await page('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
+    `new Promise(done => { let n = 30; const tick = () => (--n > 0 ? requestAnimationFrame(tick)
+       : done({ href: location.href, seen: seenBack, untaken: Module.squishBackPresses }));
+       requestAnimationFrame(tick); })` });
+  Check('back stays on the page and the frame loop takes it',
+        back.value.href === url && back.value.seen.join() === '1' && back.value.untaken === 0,
+        `at ${back.value.href}; counted when it came: [${back.value.seen}], left untaken: ${back.value.untaken}`);
   Check('no console errors while touched', problems.length === 0, problems.length ? problems.join(' | ') : 'none');
 } catch (e) {
   Check('the page test ran', false, e.message);
