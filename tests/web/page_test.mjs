@@ -1,9 +1,10 @@
 // The web page in a real browser: headless Chromium (WebGL2 on its software renderer) driven over
 // the DevTools protocol, with no library but node's own (run with --experimental-websocket).
 //   node --experimental-websocket tests/web/page_test.mjs PAGE_FOLDER CHROMIUM
-// Checks that the page starts without console errors and draws its start-up scene (the jelly
-// slime on its backdrop), that two fingers at once dent the slime, and that the back navigation
-// stays on the page and reaches the game. Exits 0 when all pass.
+// At device scales 1 and 2, checks that the canvas fills the window in device pixels, that the
+// page starts without console errors and draws its start-up scene (the jelly slime on its
+// backdrop), and that two fingers at once dent the slime under each; then that the back
+// navigation stays on the page and reaches the game. Exits 0 when all pass.
 // SQUISH_WEB_SHOTS=FOLDER keeps the screenshots it compares there, to look at.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -178,51 +179,62 @@ try {
   });
   await page('Runtime.enable');
   await page('Page.enable');
-  await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: false });
-  await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await page('Page.navigate', { url });
-  // The game runs once the runtime has started main() and the frames turn.
-  const started = Date.now();
-  for (;;) {
-    const { result } = await page('Runtime.evaluate', { expression: 'typeof Module !== "undefined" && Module.calledRun === true' });
-    if (result.value === true) break;
-    if (Date.now() - started > 30000) throw new Error('the page did not start its program in 30 s');
-    await new Promise(r => setTimeout(r, 100));
-  }
-  await Frames(page, 90);
-  const first = await Shot(page, 'started');
-  Check('the page starts without console errors', problems.length === 0, problems.length ? problems.join(' | ') : 'none');
-  const pink = PinkPixels(first);
-  Check('the start-up scene shows the jelly slime', pink > first.width * first.height * 0.1,
-        `${pink} of ${first.width * first.height} pixels pink`);
+  // At one device pixel per CSS pixel and on a high-DPI screen, where the page's event
+  // coordinates and the canvas's pixels differ.
+  for (const scale of [1, 2]) {
+    const at = `device scale ${scale}`;
+    await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: scale, mobile: false });
+    await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await page('Page.navigate', { url });
+    // The game runs once the runtime has started main() and the frames turn.
+    const started = Date.now();
+    for (;;) {
+      const { result } = await page('Runtime.evaluate', { expression: 'typeof Module !== "undefined" && Module.calledRun === true' });
+      if (result.value === true) break;
+      if (Date.now() - started > 30000) throw new Error('the page did not start its program in 30 s');
+      await new Promise(r => setTimeout(r, 100));
+    }
+    await Frames(page, 90);
+    const { result: canvas } = await page('Runtime.evaluate', { returnByValue: true, expression:
+      '({ width: Module.canvas.width, height: Module.canvas.height })' });
+    Check(`${at}: the canvas fills the window in device pixels`,
+          canvas.value.width === kWidth * scale && canvas.value.height === kHeight * scale,
+          `${canvas.value.width} x ${canvas.value.height}`);
+    const first = await Shot(page, `x${scale}-started`);
+    Check(`${at}: the page starts without console errors`, problems.length === 0, problems.length ? problems.join(' | ') : 'none');
+    const pink = PinkPixels(first);
+    Check(`${at}: the start-up scene shows the jelly slime`, pink > first.width * first.height * 0.1,
+          `${pink} of ${first.width * first.height} pixels pink`);
 
-  // One finger, then two at once, each pressed on the resting slime and held for some frames.
-  // The second finger must dent the slime where it is, which the first alone does not.
-  const fingers = [{ x: 330, y: 280, id: 1 }, { x: 470, y: 280, id: 2 }];
-  const Press = async (points, name) => {
-    await Frames(page, 120);  // the slime comes to rest
-    const before = await Shot(page, `${name}-before`);
-    await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
-    await Frames(page, 20);
-    const during = await Shot(page, name);
-    await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    return { before, during };
-  };
-  const one = await Press(fingers.slice(0, 1), 'one-finger');
-  const two = await Press(fingers, 'two-fingers');
-  const Near = finger => ({ x: finger.x - 40, y: finger.y - 40, w: 80, h: 80 });
-  const [nearFirst, nearSecond] = fingers.map(Near);
-  const noise = ChangedPixels(one.before, two.before, nearSecond);
-  const firstByOne = ChangedPixels(one.before, one.during, nearFirst);
-  const firstByTwo = ChangedPixels(two.before, two.during, nearFirst);
-  const secondByOne = ChangedPixels(one.before, one.during, nearSecond);
-  const secondByTwo = ChangedPixels(two.before, two.during, nearSecond);
-  Check('the first finger dents the slime under it', firstByOne > 1000, `${firstByOne} pixels changed around it`);
-  Check('with a second finger down at once, the first still dents it', firstByTwo > firstByOne / 2,
-        `${firstByTwo} pixels changed around the first finger with both down, ${firstByOne} with it alone`);
-  Check('and the second dents it under that finger too', secondByTwo > 1000 && secondByTwo > 2 * secondByOne + noise,
-        `${secondByTwo} pixels changed around the second finger with both down, ${secondByOne} with the first alone, ` +
-        `${noise} between the two resting frames`);
+    // One finger, then two at once, each pressed on the resting slime and held for some frames.
+    // The second finger must dent the slime where it is, which the first alone does not.
+    const fingers = [{ x: 330, y: 280, id: 1 }, { x: 470, y: 280, id: 2 }];
+    const Press = async (points, name) => {
+      await Frames(page, 120);  // the slime comes to rest
+      const before = await Shot(page, `x${scale}-${name}-before`);
+      await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+      await Frames(page, 20);
+      const during = await Shot(page, `x${scale}-${name}`);
+      await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      return { before, during };
+    };
+    const one = await Press(fingers.slice(0, 1), 'one-finger');
+    const two = await Press(fingers, 'two-fingers');
+    // Screenshots are in device pixels, the fingers in CSS pixels.
+    const Near = finger => ({ x: (finger.x - 40) * scale, y: (finger.y - 40) * scale, w: 80 * scale, h: 80 * scale });
+    const [nearFirst, nearSecond] = fingers.map(Near);
+    const noise = ChangedPixels(one.before, two.before, nearSecond);
+    const firstByOne = ChangedPixels(one.before, one.during, nearFirst);
+    const firstByTwo = ChangedPixels(two.before, two.during, nearFirst);
+    const secondByOne = ChangedPixels(one.before, one.during, nearSecond);
+    const secondByTwo = ChangedPixels(two.before, two.during, nearSecond);
+    Check(`${at}: the first finger dents the slime under it`, firstByOne > 1000 * scale * scale, `${firstByOne} pixels changed around it`);
+    Check(`${at}: with a second finger down at once, the first still dents it`, firstByTwo > firstByOne / 2,
+          `${firstByTwo} pixels changed around the first finger with both down, ${firstByOne} with it alone`);
+    Check(`${at}: and the second dents it under that finger too`, secondByTwo > 1000 * scale * scale && secondByTwo > 2 * secondByOne + noise,
+          `${secondByTwo} pixels changed around the second finger with both down, ${secondByOne} with the first alone, ` +
+          `${noise} between the two resting frames`);
+  }
   // The browser's back navigation stays on the page and reaches the game's frame loop as the
   // back key (the loop takes the presses the page counted).
   // A listener after the page's own sees the press counted before any frame ran.
