@@ -2,6 +2,7 @@
 # Installs what the build, the game and the tests need, on Debian (bookworm or later).
 #   tools/setup.sh          the build, the game and the tests
 #   tools/setup.sh --fuzz   those and what the fuzz preset needs besides (clang, libFuzzer)
+#   tools/setup.sh --web    those and what the web preset needs besides (emscripten)
 # Runs apt-get as root, or through sudo. Packages already present are left alone.
 set -euo pipefail
 
@@ -15,11 +16,15 @@ packages=(
 # The distribution's default clang and its runtime libraries, which hold libFuzzer and clang's
 # sanitizers (on bookworm: clang-14 and libclang-rt-14-dev).
 fuzz_packages=(clang libclang-rt-dev)
+# Debian's emscripten (3.1.6 on bookworm) builds the web page offline: its C and C++ libraries
+# come prebuilt, and it brings the node modules its linker runs.
+web_packages=(emscripten)
 
 case "${1:-}" in
   "") ;;
   --fuzz) packages+=("${fuzz_packages[@]}") ;;
-  *) echo "setup: unknown option $1 (try --fuzz)" >&2; exit 2 ;;
+  --web) packages+=("${web_packages[@]}") ;;
+  *) echo "setup: unknown option $1 (try --fuzz or --web)" >&2; exit 2 ;;
 esac
 
 missing=()
