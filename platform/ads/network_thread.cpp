@@ -15,6 +15,13 @@ NetworkThread::~NetworkThread() {
 // wake only to block on the mutex the waker still holds.
 void NetworkThread::RunAndWait(std::vector<std::function<void()>>& batch) {
     if (batch.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page built without threads cannot start one: the batch is raised here, in order, as the
+    // thread would raise it; the game's handlers still reach the main thread through Engine::Post.
+    for (auto& raise : batch) raise();
+    batch.clear();
+    return;
+#endif
     std::unique_lock lock(mutex_);
     if (!thread_.joinable()) {
         thread_ = std::thread([this] { Loop(); });

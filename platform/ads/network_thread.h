@@ -1,6 +1,7 @@
 // The simulated first network's own thread: it raises the events the main thread hands it, as a
 // real client's thread would, while the main thread waits. The hand-over happens at one step of
-// the frame, so the same frames give the same events in the same order on every run.
+// the frame, so the same frames give the same events in the same order on every run. A web page
+// built without threads raises them on the main thread instead.
 #pragma once
 
 #include <condition_variable>
