@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/pixels.h"
+
 namespace squish {
 
 namespace {
@@ -69,26 +71,15 @@ public:
     }
     std::shared_ptr<Sprite> ToSprite(const char* name) const {
         std::vector<Color32> out(px_.size());
-        for (size_t i = 0; i < px_.size(); ++i) out[i] = ToColor32(px_[i]);
-        auto texture = std::make_shared<Texture2D>(w_, h_, TextureFormat::RGBA32, true);
-        texture->name = name;
-        texture->wrapMode = TextureWrapMode::Clamp;
-        texture->filterMode = FilterMode::Trilinear;
-        texture->SetPixels32(out);
-        texture->Apply();
+        for (size_t i = 0; i < px_.size(); ++i) out[i] = pixels::To32(px_[i]);
+        auto texture = pixels::MakeTexture(w_, h_, out, name, TextureWrapMode::Clamp);
         auto sprite = Sprite::Create(texture, Rect{0, 0, static_cast<float>(w_), static_cast<float>(h_)});
         sprite->name = name;
         return sprite;
     }
 
 private:
-    static Color Mix(Color a, Color b, float t) {
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-    }
-    static Color32 ToColor32(Color c) {
-        auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-        return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-    }
+    static Color Mix(Color a, Color b, float t) { return pixels::Mix(a, b, t); }
     Color& At(int x, int y) { return px_[static_cast<size_t>(y * w_ + x)]; }
     void Blend(int x, int y, Color c, float coverage) {
         const float a = std::clamp(coverage * c.a, 0.0f, 1.0f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/pixels.h"
 #include "content/textures.h"
 
 namespace squish {
@@ -13,10 +14,7 @@ Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
 }
 
-float Smooth(float e0, float e1, float x) {
-    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
+using pixels::Smooth;
 
 // A rounded rectangular soft box centred on direction `axis`, `halfWidth` x `halfHeight` in
 // tangent-plane units, with soft edges: 1 inside, 0 outside.

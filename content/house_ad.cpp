@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/pixels.h"
 #include "content/textures.h"
 #include "platform/ads.h"
 
@@ -11,16 +12,9 @@ namespace squish {
 
 namespace {
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
+using pixels::Byte;
+using pixels::Mix;
+using pixels::Smooth;
 
 }  // namespace
 
@@ -56,13 +50,7 @@ std::shared_ptr<Texture2D> MakeHouseAdPicture(int look, int width, int height) {
             }
             px[static_cast<size_t>(y * width + x)] = {Byte(c.r), Byte(c.g), Byte(c.b), 255};
         }
-    auto tex = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32, true);
-    tex->name = "HouseAd";
-    tex->wrapMode = TextureWrapMode::Clamp;
-    tex->filterMode = FilterMode::Trilinear;
-    tex->SetPixels32(px);
-    tex->Apply();
-    return tex;
+    return pixels::MakeTexture(width, height, px, "HouseAd", TextureWrapMode::Clamp);
 }
 
 void InstallHouseAd(Engine& engine) { engine.GetSystem<AdNetworks>().overlay().houseAdPicture = MakeHouseAdPicture(); }

@@ -4,20 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "content/pixels.h"
+
 namespace squish {
 
 namespace {
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+using pixels::Byte;
 
-std::shared_ptr<Texture2D> NewTexture(int w, int h, const std::vector<Color32>& pixels, const char* name) {
-    auto tex = std::make_shared<Texture2D>(w, h, TextureFormat::RGBA32, true);
-    tex->name = name;
-    tex->wrapMode = TextureWrapMode::Clamp;
-    tex->filterMode = FilterMode::Trilinear;
-    tex->SetPixels32(pixels);
-    tex->Apply();
-    return tex;
+std::shared_ptr<Texture2D> NewTexture(int w, int h, const std::vector<Color32>& px, const char* name) {
+    return pixels::MakeTexture(w, h, px, name, TextureWrapMode::Clamp);
 }
 
 std::shared_ptr<Sprite> WholeSprite(std::shared_ptr<Texture2D> tex, const char* name) {

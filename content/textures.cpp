@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "content/pixels.h"
+
 namespace squish {
 
 namespace {
@@ -25,14 +27,9 @@ float Hash01(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
     return static_cast<float>(Hash(x, y, seed) & 0xffffffu) / static_cast<float>(0xffffff);
 }
 
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-float Smooth(float e0, float e1, float x) {
-    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
+using pixels::Mix;
+using pixels::Smooth;
+using pixels::To32;
 
 // Fractal sum of tileable noise: `octaves` layers, each twice as fine and half as strong.
 float Fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
@@ -48,19 +45,8 @@ float Fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
     return sum / norm;
 }
 
-Color32 To32(Color c) {
-    auto b = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
-std::shared_ptr<Texture2D> NewTexture(int width, int height, const std::vector<Color32>& pixels, const char* name) {
-    auto tex = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32, true);
-    tex->name = name;
-    tex->filterMode = FilterMode::Trilinear;
-    tex->wrapMode = TextureWrapMode::Repeat;
-    tex->SetPixels32(pixels);
-    tex->Apply();
-    return tex;
+std::shared_ptr<Texture2D> NewTexture(int width, int height, const std::vector<Color32>& px, const char* name) {
+    return pixels::MakeTexture(width, height, px, name, TextureWrapMode::Repeat);
 }
 
 // Distance from (u, v) to the nearest of a jittered grid of `cells` x `cells` points, measured
