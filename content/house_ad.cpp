@@ -53,6 +53,8 @@ std::shared_ptr<Texture2D> MakeHouseAdPicture(int look, int width, int height) {
     return pixels::MakeTexture(width, height, px, "HouseAd", TextureWrapMode::Clamp);
 }
 
-void InstallHouseAd(Engine& engine) { engine.GetSystem<AdNetworks>().overlay().houseAdPicture = MakeHouseAdPicture(); }
+void InstallHouseAd(Engine& engine) {
+    engine.GetSystem<AdNetworks>().overlay().makeHouseAdPicture = [] { return MakeHouseAdPicture(); };
+}
 
 }  // namespace squish

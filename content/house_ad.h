@@ -12,7 +12,8 @@ namespace squish {
 // with the body texture of predefined look `look`, lit from the upper left, with its shadow.
 [[nodiscard]] std::shared_ptr<Texture2D> MakeHouseAdPicture(int look = 0, int width = 640, int height = 360);
 
-// Gives the engine's simulated ad networks the house ad picture (the program calls it at start).
+// Gives the engine's simulated ad networks the house ad picture, made when the first full-screen
+// ad shows (the program calls it at start).
 void InstallHouseAd(Engine& engine);
 
 }  // namespace squish

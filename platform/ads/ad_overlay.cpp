@@ -143,6 +143,7 @@ void AdOverlay::BuildFullScreen() {
 
 void AdOverlay::ShowPicture() {
     Image& picture = *picture_;
+    if (!houseAdPicture && makeHouseAdPicture) houseAdPicture = std::exchange(makeHouseAdPicture, nullptr)();
     if (houseAdPicture != pictureShown_) {
         pictureShown_ = houseAdPicture;
         picture.sprite = houseAdPicture ? Sprite::Create(houseAdPicture,

@@ -36,6 +36,9 @@ public:
 
     // The house ad's picture (the content gives it one of the toy's textures); none: a plain colour.
     std::shared_ptr<Texture2D> houseAdPicture;
+    // Makes houseAdPicture when the first full-screen ad needs it and none is set, so a picture
+    // no session may show costs nothing at start-up.
+    std::function<std::shared_ptr<Texture2D>()> makeHouseAdPicture;
 
     // Covers the screen with the house ad. `onClick`: the player pressed the picture; `onClose`:
     // the close button. False (and nothing shown) while another full-screen ad is up.

@@ -38,11 +38,14 @@ TEST(HouseAd, TheSameArgumentsGiveTheSamePixels) {
     EXPECT_TRUE(std::equal(a->pixels32().begin(), a->pixels32().end(), b->pixels32().begin()));
 }
 
-TEST(HouseAd, InstalledOnTheEnginesAdNetworks) {
+// Installed at start, made only when the first full-screen ad shows it.
+TEST(HouseAd, InstalledOnTheEnginesAdNetworksAndMadeWhenFirstShown) {
     Engine engine;
-    EXPECT_EQ(engine.GetSystem<AdNetworks>().overlay().houseAdPicture, nullptr);
+    AdOverlay& overlay = engine.GetSystem<AdNetworks>().overlay();
     InstallHouseAd(engine);
-    const auto& picture = engine.GetSystem<AdNetworks>().overlay().houseAdPicture;
+    EXPECT_EQ(overlay.houseAdPicture, nullptr) << "nothing made at start";
+    ASSERT_TRUE(overlay.ShowInterstitial([] {}, [] {}));
+    const auto& picture = overlay.houseAdPicture;
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width() * 9, picture->height() * 16);
 }
