@@ -1,6 +1,7 @@
 // The page's program (the `web` preset): the build's scenes, the house ad, a fresh seed, then the
 // browser runs the frames (frontend/web/web_app.h). The font is packed into the page's files at the
-// desktop's path. Kept out of app/'s own sources: only the web build compiles it.
+// desktop's path; the data folder is the browser's storage (frontend/web/web_storage.h). Kept out of
+// app/'s own sources: only the web build compiles it.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,24 +15,20 @@
 #include "content/house_ad.h"
 #include "frontend/frame_driver.h"
 #include "frontend/web/web_app.h"
+#include "frontend/web/web_storage.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/storage.h"
 
-namespace {
-
-// The page's data folder; in the page's memory, so what is saved lasts the session.
-constexpr const char* kDataFolder = "/squish";
-
-}  // namespace
-
 int main() {
     using namespace squish;
-    if (!EnsureFolder(kDataFolder)) {
-        std::fprintf(stderr, "squish: cannot make the data folder %s\n", kDataFolder);
+    // The folder is mounted on the browser's storage and filled before main() runs.
+    if (!EnsureFolder(kWebDataFolder)) {
+        std::fprintf(stderr, "squish: cannot make the data folder %s\n", kWebDataFolder);
         return 1;
     }
-    auto engine = std::make_unique<Engine>(kDataFolder);
+    InstallWebStorageFlush();
+    auto engine = std::make_unique<Engine>(kWebDataFolder);
     engine->SetBuildScenes(BuildScenes());
     InstallHouseAd(*engine);
     engine->random.Seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

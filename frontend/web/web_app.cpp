@@ -8,9 +8,11 @@
 
 #include "frontend/gl/font_atlas.h"
 #include "frontend/gl/renderer.h"
-#include "frontend/null_audio.h"
+#include "frontend/web/web_audio.h"
 #include "frontend/web/web_canvas_host.h"
 #include "frontend/web/web_input.h"
+#include "frontend/web/web_storage.h"
+#include "frontend/web/web_vibrator.h"
 #include "platform/audio.h"
 
 namespace squish {
@@ -23,7 +25,8 @@ struct WebSession {
     std::unique_ptr<FrameDriver> driver;
     std::unique_ptr<WebCanvasHost> host;
     GlRenderer renderer;
-    NullAudio silence;
+    std::unique_ptr<WebAudio> audio;
+    WebVibrator vibrator;
     std::unique_ptr<ScreenReaderInstall> screenReader;
     double lastMs = 0.0;
     bool stopped = false;
@@ -86,7 +89,7 @@ void RunOneFrame() {
         emscripten_cancel_main_loop();
         return;
     }
-    s.silence.Advance(engine.GetSystem<Mixer>(), engine.time.unscaledDeltaTime);
+    s.audio->AfterFrame(engine.time.unscaledDeltaTime);
 }
 
 }  // namespace
@@ -115,6 +118,8 @@ int StartWeb(std::unique_ptr<Engine> engine, std::unique_ptr<FrameDriver> driver
     // Screens are held closer than monitors: 96 dpi per CSS pixel, as browsers define it.
     s->engine->screen.dpi = static_cast<float>(96.0 * s->host->pixelRatio());
     s->engine->render = [s] { s->renderer.RenderFrame(*s->engine, *s->host); };
+    s->audio = std::make_unique<WebAudio>(s->engine->GetSystem<Mixer>());
+    Vibrator::SetCurrent(&s->vibrator);
     gSession = s;
 
     const char* canvas = options.canvas.c_str();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@ namespace {
 
 // Bytes the temporary file may take before writes fail; negative = no limit (test hook).
 long writeFailureAfterBytes = -1;
+std::atomic<FileWrittenHook> fileWrittenHook{nullptr};
 
 // A temporary's name: the file's name, ".tmp-", then kTemporaryLetters of kTemporaryAlphabet.
 constexpr std::string_view kTemporaryMark = ".tmp-";
@@ -335,10 +337,13 @@ bool WriteTextFile(const std::string& path, std::string_view text) {
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
     SyncFolder(folder);
     RemoveStaleTemporaries(folder, fs::path(path).filename().string());
+    if (FileWrittenHook hook = fileWrittenHook.load()) hook(path);
     return true;
 }
 
 void SetWriteFailureAfterBytes(long bytes) { writeFailureAfterBytes = bytes < 0 ? -1 : bytes; }
+
+void SetFileWrittenHook(FileWrittenHook hook) { fileWrittenHook.store(hook); }
 
 // =============================================================================================
 // Integers in JSON files

@@ -71,6 +71,12 @@ bool WriteTextFile(const std::string& path, std::string_view text);
 // would. Negative turns it off.
 void SetWriteFailureAfterBytes(long bytes);
 
+// Called with the file's path each time WriteTextFile has replaced a file whole. A platform whose
+// folder only lasts once it is flushed to somewhere else (the web page's browser storage) installs
+// one to start that flush; nullptr removes it. Called on the thread that wrote, after the rename.
+using FileWrittenHook = void (*)(const std::string& path);
+void SetFileWrittenHook(FileWrittenHook hook);
+
 // ---- integers in JSON files -------------------------------------------------------------------
 
 // A JSON number in the forms a JSON reader keeps it: a signed or an unsigned 64-bit integer for

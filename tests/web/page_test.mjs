@@ -4,7 +4,8 @@
 // At device scales 1 and 2, checks that the canvas fills the window in device pixels, that the
 // page starts without console errors and draws its start-up scene (the jelly slime on its
 // backdrop), and that two fingers at once dent the slime under each; then that the back
-// navigation stays on the page and reaches the game. Exits 0 when all pass.
+// navigation stays on the page and reaches the game, that the first touch starts the sound, and
+// that the data folder outlives a reload and a killed browser. Exits 0 when all pass.
 // SQUISH_WEB_SHOTS=FOLDER keeps the screenshots it compares there, to look at.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -32,8 +33,8 @@ function Serve(folder) {
 }
 
 // ---- the browser and one protocol session on a page of it
-async function Launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'squish-web-'));
+// `profile` reuses a browser profile (its storage) that an earlier Launch kept.
+async function Launch(profile = fs.mkdtempSync(path.join(os.tmpdir(), 'squish-web-'))) {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--disable-quic', '--no-first-run', '--no-default-browser-check', '--remote-debugging-port=0',
@@ -74,14 +75,16 @@ async function Launch() {
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
-  // The profile goes once the browser and its helper processes have let go of it.
-  const close = async () => {
+  // The profile goes once the browser and its helper processes have let go of it, unless it is
+  // kept for the next Launch. `kill` ends the browser at once, as a crash or a killed app would.
+  const close = async ({ kill = false, keepProfile = false } = {}) => {
     const exited = new Promise(resolve => browser.once('exit', resolve));
-    send('Browser.close').catch(() => {});
+    if (kill) browser.kill('SIGKILL'); else send('Browser.close').catch(() => {});
     const killer = setTimeout(() => browser.kill('SIGKILL'), 5000);
     await exited;
     clearTimeout(killer);
     try { ws.close(); } catch {}
+    if (keepProfile) return;
     for (let attempt = 0; ; ++attempt) {
       try {
         fs.rmSync(profile, { recursive: true, force: true });
@@ -92,7 +95,7 @@ async function Launch() {
       }
     }
   };
-  return { page, listeners, close };
+  return { page, listeners, close, profile };
 }
 
 // ---- PNG screenshots to RGBA (8-bit RGB or RGBA, no interlace: what Chromium writes)
@@ -159,6 +162,28 @@ function PinkPixels(image) {
 const Frames = (page, count) => page('Runtime.evaluate', { awaitPromise: true, expression:
   `new Promise(done => { let n = ${count}; const tick = () => (--n > 0 ? requestAnimationFrame(tick) : done()); requestAnimationFrame(tick); })` });
 
+// Opens the page and waits until the runtime has started main() and the frames turn.
+async function Open(page, url) {
+  await page('Page.navigate', { url });
+  const started = Date.now();
+  for (;;) {
+    const { result } = await page('Runtime.evaluate', { expression: 'typeof Module !== "undefined" && Module.calledRun === true' });
+    if (result.value === true) break;
+    if (Date.now() - started > 30000) throw new Error('the page did not start its program in 30 s');
+    await new Promise(r => setTimeout(r, 100));
+  }
+  await Frames(page, 10);
+}
+
+// Writes a file into the game's data folder and waits until the page's flush to the browser's
+// storage has finished.
+const WriteAndFlush = (page, name, text) => page('Runtime.evaluate', { awaitPromise: true, expression:
+  `new Promise(done => { const before = Module.squishFlushes; FS.writeFile('/squish/${name}', '${text}');
+     Module.squishFlushStorage();
+     const wait = () => (Module.squishFlushes > before && !Module.squishFlushing ? done() : setTimeout(wait, 20)); wait(); })` });
+const ReadBack = async (page, name) => (await page('Runtime.evaluate', { returnByValue: true, expression:
+  `(() => { try { return FS.readFile('/squish/${name}', { encoding: 'utf8' }); } catch (e) { return null; } })()` })).result.value;
+
 // ---- the checks
 const results = [];
 function Check(name, ok, detail) {
@@ -185,16 +210,8 @@ try {
     const at = `device scale ${scale}`;
     await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: scale, mobile: false });
     await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    await page('Page.navigate', { url });
-    // The game runs once the runtime has started main() and the frames turn.
-    const started = Date.now();
-    for (;;) {
-      const { result } = await page('Runtime.evaluate', { expression: 'typeof Module !== "undefined" && Module.calledRun === true' });
-      if (result.value === true) break;
-      if (Date.now() - started > 30000) throw new Error('the page did not start its program in 30 s');
-      await new Promise(r => setTimeout(r, 100));
-    }
-    await Frames(page, 90);
+    await Open(page, url);
+    await Frames(page, 80);
     const { result: canvas } = await page('Runtime.evaluate', { returnByValue: true, expression:
       '({ width: Module.canvas.width, height: Module.canvas.height })' });
     Check(`${at}: the canvas fills the window in device pixels`,
@@ -248,10 +265,41 @@ try {
         back.value.href === url && back.value.seen.join() === '1' && back.value.untaken === 0,
         `at ${back.value.href}; counted when it came: [${back.value.seen}], left untaken: ${back.value.untaken}`);
   Check('no console errors while touched', problems.length === 0, problems.length ? problems.join(' | ') : 'none');
+
+  // The touches were the player's first gesture: the audio context runs, the mixer is pulled,
+  // and the presses of the slime were heard.
+  const { result: sound } = await page('Runtime.evaluate', { returnByValue: true, expression:
+    `({ state: Module.squishAudio ? Module.squishAudio.context.state : 'none', pulls: Module.squishAudioPulls | 0,
+        loudest: Module.squishAudioLoudest || 0 })` });
+  Check('the first touch starts the sound, and a press is heard',
+        sound.value.state === 'running' && sound.value.pulls > 0 && sound.value.loudest > 0.01,
+        `context ${sound.value.state}, ${sound.value.pulls} buffers pulled, loudest sample ${sound.value.loudest.toFixed(3)}`);
+
+  // The data folder lives in the browser's storage: a file flushed there is back after a reload.
+  await WriteAndFlush(page, 'kept-over-reload.txt', 'reloaded');
+  await Open(page, url);
+  const reloaded = await ReadBack(page, 'kept-over-reload.txt');
+  Check('a saved file is there after the page is reloaded', reloaded === 'reloaded', `read back: ${JSON.stringify(reloaded)}`);
+  await WriteAndFlush(page, 'kept-over-kill.txt', 'killed');
 } catch (e) {
   Check('the page test ran', false, e.message);
 } finally {
-  await browser.close();
+  await browser.close({ kill: true, keepProfile: true });
+}
+// ... and after the browser was killed, in a new browser on the same profile.
+const again = await Launch(browser.profile);
+try {
+  await again.page('Runtime.enable');
+  await again.page('Page.enable');
+  await Open(again.page, url);
+  const killed = await ReadBack(again.page, 'kept-over-kill.txt');
+  const reloaded = await ReadBack(again.page, 'kept-over-reload.txt');
+  Check('saved files are there after the browser was killed', killed === 'killed' && reloaded === 'reloaded',
+        `read back: ${JSON.stringify(killed)}, ${JSON.stringify(reloaded)}`);
+} catch (e) {
+  Check('the page test ran again after a kill', false, e.message);
+} finally {
+  await again.close();
   server.close();
 }
 const failed = results.filter(ok => !ok).length;

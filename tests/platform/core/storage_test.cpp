@@ -259,6 +259,32 @@ TEST_F(StorageTest, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadTextFile(file), "after");
 }
 
+// The hook a platform flushes its storage with hears of every file once it is whole, and of no
+// write that failed: a flush started early would keep the old text.
+std::vector<std::string> writtenFiles;
+void NoteWritten(const std::string& path) {
+    writtenFiles.push_back(path + "=" + ReadTextFile(path).value_or("(unreadable)"));
+}
+
+TEST_F(StorageTest, FileWrittenHookHearsOfEachWholeFileAndNoFailedWrite) {
+    writtenFiles.clear();
+    SetFileWrittenHook(NoteWritten);
+    const std::string file = dir.File("save.txt");
+    EXPECT_TRUE(WriteTextFile(file, "first"));
+    SetWriteFailureAfterBytes(2);
+    EXPECT_FALSE(WriteTextFile(file, "broken"));
+    SetWriteFailureAfterBytes(-1);
+    PreferenceStore prefs(dir.path());
+    prefs.SetInt("sounds", 1);
+    EXPECT_TRUE(prefs.Save());
+    SetFileWrittenHook(nullptr);
+    EXPECT_TRUE(WriteTextFile(file, "unheard"));
+
+    ASSERT_EQ(writtenFiles.size(), 2u);
+    EXPECT_EQ(writtenFiles[0], file + "=first");
+    EXPECT_EQ(writtenFiles[1].rfind(prefs.path() + "=", 0), 0u) << writtenFiles[1];
+}
+
 // A temporary left by a crash is never read; the next write of its file removes it once it is old
 // enough that no live writer can still own it. Nothing else in the folder is touched.
 TEST_F(StorageTest, AWriteRemovesOnlyItsOwnStaleTemporaries) {
