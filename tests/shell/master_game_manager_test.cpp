@@ -129,6 +129,27 @@ TEST_F(Catalogue, AnOverlayTakesTheTouchFromTheGameUnderIt) {
     EXPECT_TRUE(manager->loadScene) << "an open game starts from a tap";
 }
 
+TEST_F(Catalogue, TappingALocksVideoButtonAndWatchingOpensItsGameToTaps) {
+    auto tapCentre = [&](const char* name, float up = 0.5f) {
+        GameObject* object = engine->Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        const Rect r = object->GetComponent<RectTransform>()->ScreenRect();
+        TouchDown(0, r.x + r.width * 0.5f, r.y + r.height * up);
+        Step();
+        TouchUp(0, r.x + r.width * 0.5f, r.y + r.height * up);
+        Step();
+    };
+    tapCentre("Lock 1 Watch");
+    EXPECT_EQ(manager->adManager->picSpriteObject.get(), manager->WatchRewardedVideoButton[0].get());
+    ads.second->Finish(ShowResult::Finished);
+    Step();
+    EXPECT_EQ(engine->Find("Lock 1"), nullptr) << "overlay 1 is lifted";
+    tapCentre("Game 3", 0.75f);
+    EXPECT_TRUE(manager->loadScene);
+    Step(60 * 3 + 4);
+    EXPECT_EQ(engine->activeScene().name, "GameScene3");
+}
+
 TEST(CatalogueWithoutAds, UnlockDoesNothingAndGamesStillLoad) {
     test::TempDir dir;
     Engine engine(dir.path());
