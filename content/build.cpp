@@ -7,8 +7,11 @@ std::vector<SceneEntry> BuildScenes() {
     // clang-format off
     return {
         {"Startup", BuildStartupScene},
+        {"Scene1", BuildMenuScene},
+        {"mainScene", BuildHomeScene},
         {"SampleScene", BuildSampleScene},
         {"Scene", BuildPlayScene},
+        {"UIScene", BuildCatalogueScene},
         {"ads", BuildAdsScene},
         {"SoundMixer", BuildSoundMixerScene},
     };

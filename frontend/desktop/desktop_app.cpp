@@ -10,6 +10,7 @@
 #include "frontend/desktop/sdl_audio.h"
 #include "frontend/desktop/sdl_input.h"
 #include "frontend/desktop/sdl_window_host.h"
+#include "frontend/desktop/url_opener.h"
 #include "frontend/gl/font_atlas.h"
 #include "frontend/gl/renderer.h"
 #include "frontend/null_audio.h"
@@ -105,6 +106,8 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(host->window()), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
         engine.screen.dpi = dpi;
     engine.render = [&] { renderer.RenderFrame(engine, *host); };
+    UrlOpener opener;
+    engine.urlOpener = [&](const std::string& url) { opener.Open(url); };
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -131,6 +134,7 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
         if (!driver.RunFrame(dt)) break;  // the replay is over
         if (!audio.isOpen()) silence.Advance(mixer, engine.time.unscaledDeltaTime);
         host->Present();
+        opener.Reap();
         ++frames;
         if (engine.quitRequested() || driver.replayFinished() || (options.maxFrames > 0 && frames >= options.maxFrames))
             running = false;
@@ -145,6 +149,7 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
     }
     audio.Close();  // before the engine's mixer can go away
     engine.render = nullptr;
+    engine.urlOpener = nullptr;
     return 0;
 }
 

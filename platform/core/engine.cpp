@@ -176,8 +176,15 @@ void Engine::SaveState() {
 }
 
 void Engine::OpenURL(std::string_view url) {
+    // Links come from the game's settings; anything but https: (file:, javascript:, a bare path
+    // an opener would take for a local file) is no page of ours.
+    if (!url.starts_with("https:")) {
+        Log::Error("not opening '" + std::string(url) + "': only https: links are opened");
+        return;
+    }
     Log::Info("Opening URL " + std::string(url));
     openedUrls_.emplace_back(url);
+    if (urlOpener) urlOpener(std::string(url));
 }
 
 // =============================================================================================

@@ -209,8 +209,12 @@ public:
     // ---- application
     void Quit() { quitRequested_ = true; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
-    // Links go to the front end (browser); here they are logged and remembered.
+    // Opens a link in the device's browser: an https: link is logged, remembered and handed to
+    // `urlOpener`; any other is refused with one error line and not opened.
     void OpenURL(std::string_view url);
+    // Set by a front end that can open links (the desktop window runs the system's opener);
+    // none, headless: the link is only logged and remembered.
+    std::function<void(const std::string& url)> urlOpener;
     [[nodiscard]] const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     // Writes the preference store if it changed (also done at the end of every frame and at exit).

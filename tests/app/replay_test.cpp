@@ -285,11 +285,16 @@ TEST_F(ReplayTest, TheHeadlessDemoSaysWhatRan) {
     engine->SetBuildScenes(BuildScenes());
     engine->LoadSceneNow(0);
     FrameDriver driver(*engine);
+    std::ostringstream splash;
+    RunHeadlessDemo(*engine, driver, 130, splash);  // the splash moves on to the menu after 2 s
+    EXPECT_NE(splash.str().find("ran 130 frames"), std::string::npos) << splash.str();
+    EXPECT_NE(splash.str().find("now in scene Scene1"), std::string::npos) << splash.str();
+
+    engine->LoadSceneNow("SampleScene");
     std::ostringstream out;
     RunHeadlessDemo(*engine, driver, 3, out);
     const std::string said = out.str();
-    EXPECT_NE(said.find("ran 3 frames"), std::string::npos) << said;
-    EXPECT_NE(said.find("now in scene SampleScene"), std::string::npos) << "the start-up scene moved on";
+    EXPECT_NE(said.find("now in scene SampleScene"), std::string::npos) << said;
     EXPECT_NE(said.find("Slime at"), std::string::npos);
     EXPECT_NE(said.find("40346 vertices"), std::string::npos);
 }

@@ -23,20 +23,13 @@ protected:
 };
 
 TEST_F(BuildScenesTest, ListsTheScenesByIndex) {
+    // The splash, the menu and the home screen are reached by build index; the rest by name.
     EXPECT_EQ(engine->BuildIndexOf("Startup"), 0);
-    EXPECT_EQ(engine->BuildIndexOf("SampleScene"), 1);
-    EXPECT_EQ(engine->BuildIndexOf("Scene"), 2);
-    EXPECT_EQ(engine->BuildIndexOf("ads"), 3);
-    EXPECT_EQ(engine->BuildIndexOf("SoundMixer"), 4);
-    EXPECT_EQ(engine->buildScenes().size(), 5u);
-}
-
-TEST_F(BuildScenesTest, StartupOpensTheJellySlimeScene) {
-    engine->LoadSceneNow(0);
-    EXPECT_EQ(engine->activeScene().name, "Startup");
-    Step(1);
-    EXPECT_EQ(engine->activeScene().name, "SampleScene");
-    EXPECT_NE(engine->FindObjectOfType<Jellyfier>(), nullptr);
+    EXPECT_EQ(engine->BuildIndexOf("Scene1"), 1);
+    EXPECT_EQ(engine->BuildIndexOf("mainScene"), 2);
+    for (const char* name : {"SampleScene", "Scene", "UIScene", "ads", "SoundMixer"})
+        EXPECT_GT(engine->BuildIndexOf(name), 2) << name;
+    EXPECT_EQ(engine->buildScenes().size(), 8u);
 }
 
 TEST_F(BuildScenesTest, SampleSceneHasTheJellySlimeAndItsInput) {
