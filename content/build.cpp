@@ -9,8 +9,10 @@ std::vector<SceneEntry> BuildScenes() {
         {"Startup", BuildStartupScene},
         {"SampleScene", BuildSampleScene},
         {"Scene", BuildPlayScene},
+        {"ChooseCustomSlimeScene", BuildCollectionScene},
         {"ads", BuildAdsScene},
         {"SoundMixer", BuildSoundMixerScene},
+        {"Coins", BuildCoinsScene},
     };
     // clang-format on
 }

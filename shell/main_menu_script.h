@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "simulation/game_state.h"
 
 namespace squish {
 
 class mainMenuScript : public Component {
 public:
-    static inline bool dataLoaded = false;  // false at launch; not stored
+    static inline bool& dataLoaded = game::dataLoaded;  // false at launch; not stored
 };
 
 }  // namespace squish
