@@ -28,7 +28,7 @@ constexpr Color kBackdropBottom{0.16f, 0.13f, 0.32f, 1.0f};
 constexpr Color kCard{0.98f, 0.96f, 1.0f, 0.94f};
 constexpr Color kInk{0.24f, 0.20f, 0.36f, 1.0f};
 constexpr Color kAccent{1.0f, 0.62f, 0.26f, 1.0f};
-constexpr Color kLockShade{0.12f, 0.09f, 0.24f, 0.66f};
+constexpr Color kLockShade{0.12f, 0.09f, 0.24f, 0.55f};
 
 // The prepared rows and headers bound the list: enough for every predefined slime and 2 *
 // (kPreparedRows - predefined rows) designed ones.

@@ -1,5 +1,6 @@
 #include "slimes/slimebowl.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -7,6 +8,17 @@
 #include "slimes/static_script.h"
 
 namespace squish {
+
+namespace {
+
+// Code points of UTF-8 text: every byte that does not continue a character starts one.
+int CountCharacters(const std::string& utf8) {
+    int n = 0;
+    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
 
 std::shared_ptr<Sprite> WholeTextureSprite(std::shared_ptr<Texture2D> texture, float pixelsPerUnit) {
     if (!texture) return nullptr;
@@ -31,7 +43,16 @@ void Slimebowl::SetSlimeObject(std::shared_ptr<UserSlimeData> slime, std::shared
             decorationImage->sprite = WholeTextureSprite(std::move(textureDecoration), kDecorationPixelsPerUnit);
     }
     if (price) price->text = std::to_string(slimeObj->price);
-    if (slimeName) slimeName->text = slimeObj->slimeName;
+    if (slimeName) {
+        // Names run up to 24 characters; past kNameCharactersAtFullSize the label shrinks so the
+        // whole name stays on the bowl.
+        if (nameFontSize_ == 0) nameFontSize_ = slimeName->fontSize;
+        const int characters = CountCharacters(slimeObj->slimeName);
+        slimeName->fontSize = characters <= kNameCharactersAtFullSize
+                                  ? nameFontSize_
+                                  : std::max(nameFontSize_ / 2, nameFontSize_ * kNameCharactersAtFullSize / characters);
+        slimeName->text = slimeObj->slimeName;
+    }
     if (lockScr) lockScr->SetActive(slimeObj->isLocked);
 }
 

@@ -16,6 +16,7 @@ class Slimebowl : public Component {
 public:
     static constexpr float kSlimePixelsPerUnit = 200.0f;       // of the slime picture's texture
     static constexpr float kDecorationPixelsPerUnit = 220.0f;  // of the decoration's texture
+    static constexpr int kNameCharactersAtFullSize = 16;       // longer names get a smaller font
 
     Ref<Image> slimeImage;       // the slime picture (scene)
     Ref<Image> decorationImage;  // the decoration picture (scene)
@@ -41,6 +42,9 @@ public:
         static constexpr Operation kOps[] = {SQUISH_OP(Slimebowl, OnBtnClick)};
         return kOps;
     }
+
+private:
+    int nameFontSize_ = 0;  // the name label's size as the scene set it; 0 until first set up
 };
 
 // The whole of `texture` as a sprite with its pivot in the centre; none without a texture.

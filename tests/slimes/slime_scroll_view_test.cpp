@@ -391,6 +391,19 @@ TEST_F(CollectionTest, NamesWithAnyCharactersReachTheBowlUnchanged) {
     }
 }
 
+TEST_F(CollectionTest, LongNamesGetASmallerLabelSoTheyFitTheBowl) {
+    const std::string shortName = "Żółw", longName = "Слизь-слизь-слизь-слизь!";  // 4 and 24 characters
+    SaveDesigned({Designed(shortName), Designed(longName)});
+    MakeScene();
+    for (Ref<GameObject>& row : view->rowSlime)
+        for (Slimebowl* b :
+             {row->GetComponent<SlimesRow>()->slimeObj1.get(), row->GetComponent<SlimesRow>()->slimeObj2.get()})
+            b->slimeName->fontSize = 24;
+    WaitForDesigned();
+    EXPECT_EQ(Bowl(shortName)->slimeName->fontSize, 24);
+    EXPECT_EQ(Bowl(longName)->slimeName->fontSize, 24 * 16 / 24);
+}
+
 // ---- tapping a bowl -----------------------------------------------------------------------------
 
 TEST_F(CollectionTest, UnlockedBowlBecomesTheSelectedSlimeAndOpensThePlayScene) {
