@@ -11,9 +11,11 @@ std::vector<SceneEntry> BuildScenes() {
         {"mainScene", BuildHomeScene},
         {"SampleScene", BuildSampleScene},
         {"Scene", BuildPlayScene},
+        {"ChooseCustomSlimeScene", BuildCollectionScene},
         {"UIScene", BuildCatalogueScene},
-        {"ads", BuildAdsScene},
         {"SoundMixer", BuildSoundMixerScene},
+        {"Coins", BuildCoinsScene},
+        {"ads", BuildAdsScene},
     };
     // clang-format on
 }

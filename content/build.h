@@ -15,6 +15,9 @@
 //                    test mode and a button for each path (content/ads_scene.cpp)
 //   7 "SoundMixer"   the ambient sound mixer: eight looping sounds with a slider each, locked
 //                    ones opened by a rewarded video (content/mixer_scene.cpp)
+//   "ChooseCustomSlimeScene"  the slime collection: designed and predefined slimes in bowls,
+//                    locked ones bought with coins (content/collection_scene.cpp)
+//   "Coins"          the coin rubbing toy, opened from the collection (content/coins_scene.cpp)
 #pragma once
 
 #include <vector>
@@ -36,6 +39,8 @@ void BuildSampleScene(Engine& engine);
 void BuildPlayScene(Engine& engine);
 void BuildAdsScene(Engine& engine);
 void BuildSoundMixerScene(Engine& engine);
+void BuildCollectionScene(Engine& engine);
+void BuildCoinsScene(Engine& engine);
 
 // The build's ad settings: test mode, so the first network serves its published test units
 // whatever the configured ids hold. Every scene with an ad manager uses them.

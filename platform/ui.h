@@ -27,8 +27,9 @@
 // layout), canvas_group.h (CanvasGroup, GroupStateOf), rect_mask_2d.h (RectMask2D, ClipRectOf),
 // ui_behaviour.h (UiBehaviour, PointerEventData), graphic.h (Graphic, Image, Text), event.h
 // (Event<>, OperationCall), selectable.h (Selectable, Button, Toggle), handle_drag.h (the drag a
-// slider and a scroll bar share), slider.h, scrollbar.h, scroll_rect.h, and event_system.h
-// (UiEventSystem, which also keeps the list canvases join).
+// slider and a scroll bar share), slider.h, scrollbar.h, scroll_rect.h, vertical_layout_group.h
+// (the column a list's content is laid out in), and event_system.h (UiEventSystem, which also
+// keeps the list canvases join).
 // ---------------------------------------------------------------------------------------------
 #pragma once
 
@@ -45,3 +46,4 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_behaviour.h"
+#include "platform/ui/vertical_layout_group.h"

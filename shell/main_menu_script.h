@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "simulation/game_state.h"
 
 namespace squish {
 
@@ -32,7 +33,7 @@ public:
 
     // Cleared when a home screen starts, set once the collection has built its predefined slimes;
     // nothing reads it. Process-wide, false at launch, not stored.
-    static inline bool dataLoaded = false;
+    static inline bool& dataLoaded = game::dataLoaded;
 
     Ref<GameObject> SlimeListPanel;  // the list of slimes
     Ref<GameObject> MoreFunPanel;    // the other toys

@@ -3,6 +3,7 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -49,8 +50,30 @@ std::uint32_t NextCodepoint(std::string_view s, size_t& i) {
 
 namespace {
 
-// What the atlas bakes: printable ASCII and Latin-1.
-constexpr CodepointRange kBakedRanges[] = {{32, 95}, {160, 96}};
+// What the atlas bakes: the scripts and signs a player's slime names are likely to use, as far
+// as the interface font covers them (Latin with its extensions, Greek, Cyrillic, punctuation,
+// currency, arrows, shapes and the everyday symbols and dingbats: hearts, stars, notes). Every
+// other character, and every one the font has no glyph for, shows the replacement sign U+FFFD.
+constexpr CodepointRange kBakedRanges[] = {
+    {0x20, 95},       // printable ASCII
+    {0xA0, 0x1B0},    // Latin-1, Latin Extended-A and -B
+    {0x370, 0x90},    // Greek
+    {0x400, 0x100},   // Cyrillic
+    {0x1E00, 0x100},  // Latin Extended Additional (Vietnamese)
+    {0x2010, 0x38},   // dashes, quotes, bullets, ellipsis
+    {0x20A0, 0x20},   // currency signs
+    {0x2190, 0x10},   // arrows
+    {0x25A0, 0x60},   // geometric shapes
+    {0x2600, 0x70},   // everyday symbols: weather, stars, hearts, notes
+    {0x2700, 0xC0},   // dingbats
+    {0xFFFD, 1},      // the replacement sign
+};
+constexpr int kBakedCount = [] {
+    int n = 0;
+    for (const CodepointRange& r : kBakedRanges) n += r.count;
+    return n;
+}();
+constexpr std::uint32_t kReplacement = 0xFFFD;
 
 // stb_truetype's rasterizer sizes a glyph's bitmap from the box in the glyph's header, and
 // asserts (instead of clipping) on an outline above that box. Every vertex and control point
@@ -125,20 +148,21 @@ std::unique_ptr<FontAtlas> FontAtlas::FromBytes(std::span<const std::uint8_t> tt
     if (!stbtt_PackBegin(&pack, atlas->pixels_.data(), kAtlasSize, kAtlasSize, 0, 4, nullptr))
         return fail("cannot start packing");
     stbtt_PackSetOversampling(&pack, 1, 1);
-    stbtt_packedchar ascii[95];
-    stbtt_packedchar latin[96];
-    static_assert(kBakedRanges[0].count == 95 && kBakedRanges[1].count == 96);
-    stbtt_pack_range ranges[2] = {};
-    ranges[0].font_size = kBakePixelHeight;
-    ranges[0].first_unicode_codepoint_in_range = kBakedRanges[0].first;
-    ranges[0].num_chars = kBakedRanges[0].count;
-    ranges[0].chardata_for_range = ascii;
-    ranges[1].font_size = kBakePixelHeight;
-    ranges[1].first_unicode_codepoint_in_range = kBakedRanges[1].first;
-    ranges[1].num_chars = kBakedRanges[1].count;
-    ranges[1].chardata_for_range = latin;
+    // Characters the font lacks would bake its empty-box glyph; they are left out and show the
+    // replacement sign like any character outside the ranges.
+    std::vector<stbtt_packedchar> chars(static_cast<size_t>(kBakedCount));
+    std::vector<int> codepoints;
+    codepoints.reserve(static_cast<size_t>(kBakedCount));
+    for (const CodepointRange& range : kBakedRanges)
+        for (int c = range.first; c < range.first + range.count; ++c)
+            if (c < 0x80 || stbtt_FindGlyphIndex(&info, c) != 0) codepoints.push_back(c);
+    stbtt_pack_range range = {};
+    range.font_size = kBakePixelHeight;
+    range.array_of_unicode_codepoints = codepoints.data();
+    range.num_chars = static_cast<int>(codepoints.size());
+    range.chardata_for_range = chars.data();
     // The font's index in the file (0, as checked), not its offset.
-    const int packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2);
+    const int packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, &range, 1);
     stbtt_PackEnd(&pack);
     if (!packed) return fail("glyphs do not fit the atlas");
 
@@ -149,32 +173,41 @@ std::unique_ptr<FontAtlas> FontAtlas::FromBytes(std::span<const std::uint8_t> tt
     atlas->descent_ = static_cast<float>(descent) * scale;
     atlas->lineGap_ = static_cast<float>(gap) * scale;
 
-    atlas->glyphs_.resize(256);
-    auto take = [&](const stbtt_packedchar* chars, int first, int count) {
-        for (int k = 0; k < count; ++k) {
-            const stbtt_packedchar& pc = chars[k];
-            Glyph& g = atlas->glyphs_[static_cast<size_t>(first + k)];
-            g.x0 = pc.xoff;
-            g.y0 = pc.yoff;
-            g.x1 = pc.xoff2;
-            g.y1 = pc.yoff2;
-            g.u0 = static_cast<float>(pc.x0) / kAtlasSize;
-            g.v0 = static_cast<float>(pc.y0) / kAtlasSize;
-            g.u1 = static_cast<float>(pc.x1) / kAtlasSize;
-            g.v1 = static_cast<float>(pc.y1) / kAtlasSize;
-            g.advance = pc.xadvance;
-            g.valid = true;
-        }
-    };
-    take(ascii, kBakedRanges[0].first, kBakedRanges[0].count);
-    take(latin, kBakedRanges[1].first, kBakedRanges[1].count);
+    atlas->glyphs_.reserve(codepoints.size());
+    for (size_t k = 0; k < codepoints.size(); ++k) {
+        const stbtt_packedchar& pc = chars[k];
+        Glyph g;
+        g.codepoint = static_cast<std::uint32_t>(codepoints[k]);
+        g.x0 = pc.xoff;
+        g.y0 = pc.yoff;
+        g.x1 = pc.xoff2;
+        g.y1 = pc.yoff2;
+        g.u0 = static_cast<float>(pc.x0) / kAtlasSize;
+        g.v0 = static_cast<float>(pc.y0) / kAtlasSize;
+        g.u1 = static_cast<float>(pc.x1) / kAtlasSize;
+        g.v1 = static_cast<float>(pc.y1) / kAtlasSize;
+        g.advance = pc.xadvance;
+        g.valid = true;
+        atlas->glyphs_.push_back(g);
+    }
+    // Codepoints went in ascending order, range after range: Find searches them.
+    const Glyph* fallback = atlas->Lookup(kReplacement);
+    if (!fallback) fallback = atlas->Lookup('?');
+    atlas->fallback_ = static_cast<size_t>(fallback - atlas->glyphs_.data());
     return atlas;
 }
 
+const FontAtlas::Glyph* FontAtlas::Lookup(std::uint32_t codepoint) const {
+    const auto at = std::lower_bound(glyphs_.begin(), glyphs_.end(), codepoint,
+                                     [](const Glyph& g, std::uint32_t c) { return g.codepoint < c; });
+    return at != glyphs_.end() && at->codepoint == codepoint ? &*at : nullptr;
+}
+
 const FontAtlas::Glyph* FontAtlas::Find(std::uint32_t codepoint) const {
-    if (codepoint < glyphs_.size() && glyphs_[codepoint].valid) return &glyphs_[codepoint];
-    if (codepoint == 0x2019 || codepoint == 0x2018) return &glyphs_['\''];  // typographic quotes
-    return &glyphs_['?'];
+    if (const Glyph* g = Lookup(codepoint)) return g;
+    if (codepoint == 0x2019 || codepoint == 0x2018)  // typographic quotes, in a font without them
+        if (const Glyph* g = Lookup('\'')) return g;
+    return &glyphs_[fallback_];
 }
 
 float FontAtlas::MeasureLine(std::string_view utf8, float pixelHeight) const {

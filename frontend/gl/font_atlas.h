@@ -21,9 +21,10 @@ struct GlyphQuad {
 class FontAtlas {
 public:
     static constexpr float kBakePixelHeight = 64.0f;  // glyphs are baked at this size and scaled
-    static constexpr int kAtlasSize = 1024;           // px, square
+    static constexpr int kAtlasSize = 2048;           // px, square
 
-    // Bakes printable ASCII and Latin-1 from the TrueType file at `path`. The file is untrusted:
+    // Bakes the atlas's ranges (Latin, Greek, Cyrillic, punctuation and common symbols; see
+    // font_atlas.cpp) from the TrueType file at `path`. The file is untrusted:
     // nothing (and `error` names the file and the reason) when it cannot be read, is damaged
     // (CheckFontForBaking) or does not bake.
     [[nodiscard]] static std::unique_ptr<FontAtlas> Load(const std::string& path, std::string* error = nullptr);
@@ -45,20 +46,25 @@ public:
     // Advance width of a UTF-8 line at `pixelHeight`.
     [[nodiscard]] float MeasureLine(std::string_view utf8, float pixelHeight) const;
     // Appends one quad per visible glyph of the UTF-8 line, pen starting at `origin` (baseline,
-    // px, y up). Characters outside the baked ranges show as '?'. Returns the end pen x.
+    // px, y up). Characters outside the baked ranges or missing from the font show the
+    // replacement sign U+FFFD (or '?' in a font without one). Returns the end pen x.
     float LayoutLine(std::string_view utf8, float pixelHeight, Vector2 origin, std::vector<GlyphQuad>& out) const;
 
 private:
     struct Glyph {
+        std::uint32_t codepoint = 0;
         float x0, y0, x1, y1;  // offsets from the pen at bake size, y down as stb gives them
         float u0, v0, u1, v1;
         float advance;
         bool valid = false;
     };
+    // The glyph of `codepoint`, or the fallback; never none.
     [[nodiscard]] const Glyph* Find(std::uint32_t codepoint) const;
+    [[nodiscard]] const Glyph* Lookup(std::uint32_t codepoint) const;  // none when not baked
 
     std::vector<std::uint8_t> pixels_;
-    std::vector<Glyph> glyphs_;                              // codepoints 0..255
+    std::vector<Glyph> glyphs_;  // every baked glyph, by ascending codepoint
+    size_t fallback_ = 0;        // index in glyphs_ of U+FFFD, else of '?' (ASCII is always baked)
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;  // at bake size
 };
 

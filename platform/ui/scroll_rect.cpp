@@ -189,6 +189,14 @@ void ScrollRect::LateUpdate() {
     BindScrollbars();
     Rect view, c;
     if (!Bounds(view, c)) return;
+    // A list that grew or shrank (rows shown, a view resized) changes the bars' sizes and values
+    // without the content moving.
+    const Vector2 sizes[2] = {{view.width, view.height}, {c.width, c.height}};
+    if (!(sizes[0] == lastViewSize_) || !(sizes[1] == lastContentSize_)) {
+        lastViewSize_ = sizes[0];
+        lastContentSize_ = sizes[1];
+        SyncScrollbars();
+    }
     const float dt = engine().time.unscaledDeltaTime;
     const Vector2 position{c.x, c.y};
     if (dragging_) {

@@ -66,6 +66,7 @@ private:
     Vector2 velocity_;
     Vector2 lastPosition_;  // content's lower-left corner in viewport units at the last step
     bool hasLastPosition_ = false;
+    Vector2 lastViewSize_, lastContentSize_;  // viewport units, at the last late step
     Ref<Scrollbar> boundH_, boundV_;
     int hScrollListener_ = 0, vScrollListener_ = 0;
     bool updatingScrollbars_ = false;

@@ -1,6 +1,9 @@
 // The build's scenes: their order and names, and that each scene carries what the game relies on.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "content/build.h"
 #include "platform/audio.h"
 #include "platform/mesh.h"
@@ -27,9 +30,12 @@ TEST_F(BuildScenesTest, ListsTheScenesByIndex) {
     EXPECT_EQ(engine->BuildIndexOf("Startup"), 0);
     EXPECT_EQ(engine->BuildIndexOf("Scene1"), 1);
     EXPECT_EQ(engine->BuildIndexOf("mainScene"), 2);
-    for (const char* name : {"SampleScene", "Scene", "UIScene", "ads", "SoundMixer"})
-        EXPECT_GT(engine->BuildIndexOf(name), 2) << name;
-    EXPECT_EQ(engine->buildScenes().size(), 8u);
+    // The pause menu's back button goes one index down: from a game to the one before, from the
+    // first game to the catalogue.
+    std::vector<std::string> names;
+    for (const SceneEntry& scene : engine->buildScenes()) names.push_back(scene.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Startup", "Scene1", "mainScene", "SampleScene", "Scene",
+                                               "ChooseCustomSlimeScene", "UIScene", "SoundMixer", "Coins", "ads"}));
 }
 
 TEST_F(BuildScenesTest, SampleSceneHasTheJellySlimeAndItsInput) {

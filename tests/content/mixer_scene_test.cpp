@@ -3,6 +3,8 @@
 // volume of its sound, the fade-out control clears them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "ads/ad_manager.h"
@@ -39,8 +41,10 @@ protected:
     AmbientManager* mixer = nullptr;
 };
 
-TEST_F(MixerScene, IsTheLastOfTheBuildAndListsEveryAmbientSoundLockedUnderItsHeading) {
-    EXPECT_EQ(BuildScenes().back().name, "SoundMixer");
+TEST_F(MixerScene, IsInTheBuildAndListsEveryAmbientSoundLockedUnderItsHeading) {
+    const std::vector<SceneEntry> scenes = BuildScenes();
+    EXPECT_EQ(std::count_if(scenes.begin(), scenes.end(), [](const SceneEntry& s) { return s.name == "SoundMixer"; }),
+              1);
     ASSERT_EQ(mixer->clips.size(), static_cast<size_t>(kAmbientSoundCount));
     const Transform& list = mixer->soundsParentContent->transform();
     ASSERT_EQ(list.childCount(), kAmbientSoundCount + 1);

@@ -255,15 +255,16 @@ std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 146
     return hash;
 }
 
-// The hashes of what the loader gave for DejaVu Sans 2.37 (Debian's fonts-dejavu-core) before
-// fonts were checked: the atlas's bytes, and the metrics and each baked character's quad and
-// advance at the bake size.
+// The hashes of what the loader gives for DejaVu Sans 2.37 (Debian's fonts-dejavu-core): the
+// atlas's bytes, and the metrics and each ASCII and Latin-1 character's quad and advance at the
+// bake size. They pin the bake: checking fonts must not change it. (They were taken again when
+// the atlas grew from Latin-1 to the ranges in font_atlas.cpp.)
 TEST(FontAtlas, DejaVuSansBakesAsBeforeFontsWereChecked) {
     if (!HaveDejaVuSans()) GTEST_SKIP() << "needs " << kDefaultFontPath << " (fonts-dejavu-core)";
     std::string error;
     const std::unique_ptr<FontAtlas> atlas = FontAtlas::Load(kDefaultFontPath, &error);
     ASSERT_NE(atlas, nullptr) << error;
-    EXPECT_EQ(Fnv1a(atlas->pixels().data(), atlas->pixels().size()), 0x34d5ba7ba704d577ull);
+    EXPECT_EQ(Fnv1a(atlas->pixels().data(), atlas->pixels().size()), 0xaec110b9e8dabc3eull);
 
     const float metrics[3] = {atlas->Ascent(64), atlas->Descent(64), atlas->LineHeight(64)};
     std::uint64_t hash = Fnv1a(metrics, sizeof metrics);
@@ -281,7 +282,75 @@ TEST(FontAtlas, DejaVuSansBakesAsBeforeFontsWereChecked) {
         hash = Fnv1a(&end, sizeof end, hash);
         for (const GlyphQuad& q : quads) hash = Fnv1a(&q, sizeof q, hash);
     }
-    EXPECT_EQ(hash, 0x769b70a50be53046ull);
+    EXPECT_EQ(hash, 0xf32098b219fced41ull);
+}
+
+// What a name shows, character by character: its own glyph where the atlas has one, the
+// replacement sign where it has none, and never nothing.
+class FontNames : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (HaveDejaVuSans()) atlas_ = FontAtlas::Load(kDefaultFontPath).release();
+    }
+    static void TearDownTestSuite() {
+        delete atlas_;
+        atlas_ = nullptr;
+    }
+    void SetUp() override {
+        if (!atlas_) GTEST_SKIP() << "needs " << kDefaultFontPath << " (fonts-dejavu-core)";
+    }
+    // The quads of `text` at the bake size, each as its atlas rectangle.
+    static std::vector<std::vector<float>> Quads(std::string_view text) {
+        std::vector<GlyphQuad> quads;
+        atlas_->LayoutLine(text, 64.0f, {0, 0}, quads);
+        std::vector<std::vector<float>> out;
+        for (const GlyphQuad& q : quads) out.push_back({q.u0, q.v0, q.u1, q.v1});
+        return out;
+    }
+    static inline FontAtlas* atlas_ = nullptr;
+};
+
+TEST_F(FontNames, LettersOfOtherScriptsHaveGlyphsOfTheirOwn) {
+    const auto replacement = Quads("\xEF\xBF\xBD");
+    ASSERT_EQ(replacement.size(), 1u);
+    const auto question = Quads("?");
+    for (const char* letter : {"\xC5\x81", "\xC4\x99", "\xCE\xA9", "\xD0\x96", "\xE1\xBB\x87", "\xE2\x80\x94",
+                               "\xE2\x82\xAC", "\xE2\x99\xA5", "\xE2\x98\x85", "\xE2\x9C\xBF"}) {
+        SCOPED_TRACE(letter);  // Ł ę Ω Ж ệ — € ♥ ★ ✿
+        const auto quads = Quads(letter);
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_NE(quads, replacement);
+        EXPECT_NE(quads, question);
+    }
+    EXPECT_NE(Quads("\xC5\x81"), Quads("\xD0\x96")) << "different letters, different glyphs";
+}
+
+TEST_F(FontNames, CharactersWithoutAGlyphShowTheReplacementSign) {
+    const auto replacement = Quads("\xEF\xBF\xBD");
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    for (const Case& c : {Case{"kana", "\xE3\x82\xB9"}, Case{"han", "\xE5\x90\x8D"}, Case{"emoji", "\xF0\x9F\x90\xA2"},
+                          Case{"cut short", "\xF0\x9F\x90"}, Case{"stray continuation", "\x80"},
+                          Case{"unassigned", "\xF4\x8F\xBF\xBF"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Quads(c.text), replacement);
+        EXPECT_GT(atlas_->MeasureLine(c.text, 64.0f), 0.0f) << "the sign takes room";
+    }
+}
+
+TEST_F(FontNames, ANameOfTwentyFourCharactersLaysOutOneQuadEach) {
+    const std::string name =
+        "\xC5\xBB\xC3\xB3\xC5\x82w \xD0\xA1\xD0\xBB\xD0\xB8\xD0\xB7\xD1\x8C "
+        "\xE3\x82\xB9\xE3\x83\xA9 \xF0\x9F\x90\xA2 \xE2\x99\xA5 Mochi!";  // 24 code points
+    size_t count = 0;
+    for (size_t i = 0; i < name.size(); ++count) NextCodepoint(name, i);
+    ASSERT_EQ(count, 24u);
+    std::vector<GlyphQuad> quads;
+    const float end = atlas_->LayoutLine(name, 32.0f, {10, 0}, quads);
+    EXPECT_EQ(quads.size(), 24u - 5u) << "every character but the five spaces draws";
+    EXPECT_NEAR(end - 10.0f, atlas_->MeasureLine(name, 32.0f), 1e-3f);
 }
 
 }  // namespace

@@ -95,6 +95,22 @@ TEST_F(ScrollTest, ScrollbarFollowsAndDrivesTheView) {
     EXPECT_NEAR(content->GetComponent<RectTransform>()->anchoredPosition.y, 400.0f, 1e-3f);
 }
 
+TEST_F(ScrollTest, ScrollbarFollowsTheContentGrowingWithoutMoving) {
+    Canvas* canvas = scroll->rectTransform()->canvas();
+    Scrollbar& bar = Make<Scrollbar>("bar", *canvas, At(300, 100, 20, 200));
+    bar.direction = ScrollbarDirection::BottomToTop;
+    scroll->verticalScrollbar = &bar;
+    Step();
+    RectTransform* rect = content->GetComponent<RectTransform>();
+    rect->sizeDelta.y = 1000.0f;  // rows shown at the end of a list scrolled to its top
+    Step();
+    EXPECT_NEAR(bar.size(), 200.0f / 1000.0f, 1e-5f);
+    EXPECT_NEAR(bar.value(), 1.0f, 1e-5f);
+    rect->sizeDelta.y = 150.0f;  // everything in sight
+    Step();
+    EXPECT_NEAR(bar.size(), 1.0f, 1e-5f);
+}
+
 TEST_F(ScrollTest, InertiaCarriesTheContentOnAfterRelease) {
     scroll->inertia = true;
     MouseDown(200, 150);
