@@ -27,8 +27,9 @@
 // layout), canvas_group.h (CanvasGroup, GroupStateOf), rect_mask_2d.h (RectMask2D, ClipRectOf),
 // ui_behaviour.h (UiBehaviour, PointerEventData), graphic.h (Graphic, Image, Text), event.h
 // (Event<>, OperationCall), selectable.h (Selectable, Button, Toggle), handle_drag.h (the drag a
-// slider and a scroll bar share), slider.h, scrollbar.h, scroll_rect.h, and event_system.h
-// (UiEventSystem, which also keeps the list canvases join).
+// slider and a scroll bar share), slider.h, scrollbar.h, scroll_rect.h, event_system.h
+// (UiEventSystem, which also keeps the list canvases join), and input_field.h (InputField, the
+// one-line text entry, with its UTF-8 helpers).
 // ---------------------------------------------------------------------------------------------
 #pragma once
 
@@ -38,6 +39,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/handle_drag.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
