@@ -9,6 +9,7 @@ std::vector<SceneEntry> BuildScenes() {
         {"Startup", BuildStartupScene},
         {"SampleScene", BuildSampleScene},
         {"Scene", BuildPlayScene},
+        {"CreateSlime", BuildCreateSlimeScene},
         {"ads", BuildAdsScene},
         {"SoundMixer", BuildSoundMixerScene},
     };

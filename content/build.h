@@ -5,9 +5,11 @@
 //   1 "SampleScene"  the jelly slime: Jellyfier, Raycaster with its two sounds and the volume
 //                    slider, and a small controllable slime to drag
 //   2 "Scene"        the play scene: a spring-deformer slime and the ripple Classic slime
-//   3 "ads"          a test scene for the advertising (not a player's scene): an ad manager in
+//   3 "CreateSlime"  the slime designer: bases, colours, decorations and names on a kneaded
+//                    preview, saved into "CharacterData.txt" (content/create_slime_scene.cpp)
+//   4 "ads"          a test scene for the advertising (not a player's scene): an ad manager in
 //                    test mode and a button for each path (content/ads_scene.cpp)
-//   4 "SoundMixer"   the ambient sound mixer: eight looping sounds with a slider each, locked
+//   5 "SoundMixer"   the ambient sound mixer: eight looping sounds with a slider each, locked
 //                    ones opened by a rewarded video (content/mixer_scene.cpp)
 #pragma once
 
@@ -25,6 +27,7 @@ class AdManager;
 void BuildStartupScene(Engine& engine);
 void BuildSampleScene(Engine& engine);
 void BuildPlayScene(Engine& engine);
+void BuildCreateSlimeScene(Engine& engine);
 void BuildAdsScene(Engine& engine);
 void BuildSoundMixerScene(Engine& engine);
 

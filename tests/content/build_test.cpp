@@ -26,9 +26,10 @@ TEST_F(BuildScenesTest, ListsTheScenesByIndex) {
     EXPECT_EQ(engine->BuildIndexOf("Startup"), 0);
     EXPECT_EQ(engine->BuildIndexOf("SampleScene"), 1);
     EXPECT_EQ(engine->BuildIndexOf("Scene"), 2);
-    EXPECT_EQ(engine->BuildIndexOf("ads"), 3);
-    EXPECT_EQ(engine->BuildIndexOf("SoundMixer"), 4);
-    EXPECT_EQ(engine->buildScenes().size(), 5u);
+    EXPECT_EQ(engine->BuildIndexOf("CreateSlime"), 3);
+    EXPECT_EQ(engine->BuildIndexOf("ads"), 4);
+    EXPECT_EQ(engine->BuildIndexOf("SoundMixer"), 5);
+    EXPECT_EQ(engine->buildScenes().size(), 6u);
 }
 
 TEST_F(BuildScenesTest, StartupOpensTheJellySlimeScene) {
