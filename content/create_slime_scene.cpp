@@ -49,9 +49,9 @@ struct Ui {
 
     // A card on the right of the screen, hidden unless `shown`, with its title.
     GameObject& Card(Transform& parent, const std::string& name, const std::string& title, const std::string& hint,
-                     bool shown) {
+                     bool shown, Vector2 size = kCardSize) {
         RectTransform& card =
-            CreateRect(engine, name, parent, {1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-36.0f, -24.0f}, kCardSize);
+            CreateRect(engine, name, parent, {1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-36.0f, -24.0f}, size);
         Face(card, kCard, false);
         Text& heading = CreateLabel(engine, "Title", card.transform(), title, 40, TextAnchor::MiddleCenter, kInk,
                                     {0.5f, 1.0f}, {0.0f, -50.0f}, {560.0f, 56.0f});
@@ -151,9 +151,13 @@ void BuildCreateSlimeScene(Engine& engine) {
     Text& title = CreateLabel(engine, "Title", root, "Create your slime", 44, TextAnchor::MiddleLeft, kInk,
                               {0.0f, 1.0f}, {330.0f, -52.0f}, {520.0f, 64.0f});
     title.bold = true;
-    CreateLabel(engine, "Preview Hint", root, "Knead the slime to mix it", 24, TextAnchor::MiddleCenter, kSoftInk,
-                {0.0f, 0.0f}, {330.0f, 44.0f}, {560.0f, 36.0f});
-    ui.TextButton(root, "Home Button", "Home", {0.0f, 1.0f}, {660.0f, -52.0f}, {130.0f, 56.0f}, kAccent)
+    PreviewHint& hint = engine.CreateObject("Preview Hints").AddComponent<PreviewHint>();
+    hint.designer = &designer;
+    hint.hint = &CreateLabel(engine, "Preview Hint", root, "", 26, TextAnchor::MiddleCenter, kSoftInk, {0.0f, 0.0f},
+                             {330.0f, 92.0f}, {600.0f, 40.0f});  // clear of a bottom banner
+    hint.start = &CreateLabel(engine, "Start Hint", root, "Pick a base to begin", 34, TextAnchor::MiddleCenter,
+                              {0.45f, 0.41f, 0.58f, 0.8f}, {0.0f, 0.5f}, {330.0f, 10.0f}, {600.0f, 50.0f});
+    ui.TextButton(root, "Home Button", "Home", {1.0f, 1.0f}, {-184.0f, -52.0f}, {130.0f, 56.0f}, kAccent)
         .onClick.AddListener(OperationCall(designer, "ClickOnHomeButton"));
     ui.TextButton(root, "Close Button", "X", {1.0f, 1.0f}, {-70.0f, -52.0f}, {64.0f, 56.0f}, {0.94f, 0.45f, 0.55f, 1})
         .onClick.AddListener(OperationCall(designer, "ShowClosePanel"));
@@ -175,10 +179,11 @@ void BuildCreateSlimeScene(Engine& engine) {
     }
 
     // ---- the kneading bar
-    GameObject& timerPanel = ui.Card(root, "Timer Panel", "Knead it!", "Rub the slime from side to side", false);
+    GameObject& timerPanel =
+        ui.Card(root, "Timer Panel", "Knead it!", "Rub the slime from side to side", false, {600.0f, 280.0f});
     designer.timerPanel = &timerPanel;
     RectTransform& track = CreateRect(engine, "Time Bar", timerPanel.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                      {0.5f, 0.5f}, {0.0f, -20.0f}, {480.0f, 44.0f});
+                                      {0.5f, 0.5f}, {0.0f, -60.0f}, {480.0f, 44.0f});
     ui.Face(track, {0.86f, 0.83f, 0.96f, 1.0f}, false).sprite = assets.RoundedBar();
     RectTransform& handle =
         CreateRect(engine, "Handle", track.transform(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -90,7 +90,7 @@ std::shared_ptr<Sprite> DesignerColorPicture(std::string_view colorCode) {
 std::shared_ptr<Sprite> DesignerDecorationPicture(int index) {
     ContentAssets& assets = ContentAssets::Get();
     auto body = MakeDesignerBodyMaterials()[0];
-    body->color = {0.99f, 0.9f, 0.95f, 1.0f};
+    body->color = {0.70f, 0.56f, 0.96f, 1.0f};  // mid violet: light and dark decorations both show
     if (index < 1 || index > static_cast<int>(kDesignerDecorations.size()))
         return RenderSlimePicture(*body, nullptr, kPicturePixels);
     auto decoration =
@@ -109,6 +109,27 @@ void KneadHint::Update() {
                         : progress < 0.85f         ? "Nearly there!"
                                                    : "Done!";
     if (text->text != words) text->text = words;
+}
+
+void PreviewHint::Update() {
+    const CreateSlimes* d = designer.get();
+    if (!d) return;
+    const bool saved = d->playWithSlimePanel && d->playWithSlimePanel->activeSelf();
+    std::string words;
+    if (saved)
+        words = "Say hello to " + d->slime->slimeName + "!";
+    else if (d->timechecking)
+        words = d->curStep == 0   ? "Knead it to wake it up"
+                : d->curStep == 1 ? "Knead the colour in"
+                                  : "Knead the decoration on";
+    else if (d->curStep == 1)
+        words = "Which colour?";
+    else if (d->curStep == 2)
+        words = "Sprinkles, glitter or dots?";
+    else if (d->curStep == 3)
+        words = "Every slime needs a name";
+    if (Text* h = hint.get(); h && h->text != words) h->text = words;
+    if (Text* s = start.get()) s->gameObject().SetActive(d->curStep == 0 && !d->timechecking);
 }
 
 }  // namespace squish

@@ -47,4 +47,14 @@ public:
     void Update() override;
 };
 
+// The line under the preview says what to do next (pick, knead, name) and greets the saved
+// slime by its name; the start line stands where the preview will be until a base is picked.
+class PreviewHint : public Component {
+public:
+    Ref<CreateSlimes> designer;
+    Ref<Text> hint;
+    Ref<Text> start;
+    void Update() override;
+};
+
 }  // namespace squish
