@@ -25,7 +25,7 @@ namespace squish {
 namespace {
 
 constexpr Color kBackdrop{0.86f, 0.84f, 0.98f, 1.0f};
-constexpr Color kCard{0.99f, 0.98f, 1.0f, 0.96f};
+constexpr Color kCard{0.99f, 0.98f, 1.0f, 1.0f};
 constexpr Color kInk{0.25f, 0.21f, 0.38f, 1.0f};
 constexpr Color kSoftInk{0.45f, 0.41f, 0.58f, 1.0f};
 constexpr Color kAccent{0.60f, 0.44f, 0.94f, 1.0f};
