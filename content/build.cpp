@@ -11,6 +11,7 @@ std::vector<SceneEntry> BuildScenes() {
         {"mainScene", BuildHomeScene},
         {"SampleScene", BuildSampleScene},
         {"Scene", BuildPlayScene},
+        {"CreateSlime", BuildCreateSlimeScene},
         {"ChooseCustomSlimeScene", BuildCollectionScene},
         {"UIScene", BuildCatalogueScene},
         {"SoundMixer", BuildSoundMixerScene},

@@ -37,6 +37,7 @@ void BuildHomeScene(Engine& engine);
 void BuildCatalogueScene(Engine& engine);
 void BuildSampleScene(Engine& engine);
 void BuildPlayScene(Engine& engine);
+void BuildCreateSlimeScene(Engine& engine);
 void BuildAdsScene(Engine& engine);
 void BuildSoundMixerScene(Engine& engine);
 void BuildCollectionScene(Engine& engine);

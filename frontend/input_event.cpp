@@ -7,7 +7,7 @@ namespace squish {
 
 namespace {
 
-constexpr std::array<std::pair<InputEvent::Type, std::string_view>, 8> kTypeNames{{
+constexpr std::array<std::pair<InputEvent::Type, std::string_view>, 9> kTypeNames{{
     {InputEvent::Type::TouchDown, "touch-down"},
     {InputEvent::Type::TouchMove, "touch-move"},
     {InputEvent::Type::TouchUp, "touch-up"},
@@ -16,11 +16,14 @@ constexpr std::array<std::pair<InputEvent::Type, std::string_view>, 8> kTypeName
     {InputEvent::Type::MouseButton, "mouse-button"},
     {InputEvent::Type::KeyDown, "key-down"},
     {InputEvent::Type::KeyUp, "key-up"},
+    {InputEvent::Type::Text, "text"},
 }};
 
-constexpr std::array<std::pair<Key, std::string_view>, 2> kKeyNames{{
+constexpr std::array<std::pair<Key, std::string_view>, 4> kKeyNames{{
     {Key::Escape, "escape"},
     {Key::Space, "space"},
+    {Key::Backspace, "backspace"},
+    {Key::Return, "return"},
 }};
 
 }  // namespace
@@ -35,6 +38,7 @@ void ApplyInputEvent(const InputEvent& e, Input& input) {
         case InputEvent::Type::MouseButton: input.SetMouseButton(e.id, e.down); break;
         case InputEvent::Type::KeyDown: input.PushKeyDown(e.key); break;
         case InputEvent::Type::KeyUp: input.PushKeyUp(e.key); break;
+        case InputEvent::Type::Text: input.PushText(e.text); break;
     }
 }
 

@@ -52,6 +52,44 @@ bool ParseFloat(std::string_view word, float& value) {
     return std::isfinite(value);
 }
 
+// Typed text as one word: printable ASCII as it is, every other byte (and '%') as %XX.
+void AppendText(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b > 0x20 && b < 0x7F && b != '%') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0x0Fu];
+        }
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool ParseText(std::string_view word, std::string& text) {
+    text.clear();
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size()) return false;  // a '%' needs two digits after it
+        const int hi = HexDigit(word[i + 1]), lo = HexDigit(word[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        text += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return !text.empty();
+}
+
 }  // namespace
 
 std::string InputRecording::SerializeHeader() const {
@@ -103,6 +141,10 @@ void InputRecording::AppendFrame(std::string& out, size_t index, const RecordedF
             case InputEvent::Type::KeyUp:
                 out += ' ';
                 out += KeyName(e.key);
+                break;
+            case InputEvent::Type::Text:
+                out += ' ';
+                AppendText(out, e.text);
                 break;
         }
         out += '\n';
@@ -188,6 +230,7 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
             }
             case InputEvent::Type::KeyDown:
             case InputEvent::Type::KeyUp: ok = w.size() == 3 && ParseKey(w[2], e.key); break;
+            case InputEvent::Type::Text: ok = w.size() == 3 && ParseText(w[2], e.text); break;
         }
         if (!ok) return fail("bad arguments for " + std::string(w[1]));
         rec.frames.back().events.push_back(e);

@@ -13,6 +13,8 @@
 //   0 mouse-move 640 360
 //   0 mouse-button 0 1             button, 1 = down / 0 = up
 //   0 key-up escape
+//   0 text Zo%C3%AB%20Jelly         typed text: its UTF-8 bytes, each byte that is not a printable
+//                                  ASCII character (or is '%') written as %XX
 // Floats are written in their shortest form that reads back to the same bits.
 #pragma once
 

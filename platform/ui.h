@@ -28,8 +28,9 @@
 // ui_behaviour.h (UiBehaviour, PointerEventData), graphic.h (Graphic, Image, Text), event.h
 // (Event<>, OperationCall), selectable.h (Selectable, Button, Toggle), handle_drag.h (the drag a
 // slider and a scroll bar share), slider.h, scrollbar.h, scroll_rect.h, vertical_layout_group.h
-// (the column a list's content is laid out in), and event_system.h (UiEventSystem, which also
-// keeps the list canvases join).
+// (the column a list's content is laid out in), event_system.h (UiEventSystem, which also keeps
+// the list canvases join), and input_field.h (InputField, the one-line text entry, with its UTF-8
+// helpers).
 // ---------------------------------------------------------------------------------------------
 #pragma once
 
@@ -39,6 +40,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/handle_drag.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"

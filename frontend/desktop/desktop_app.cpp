@@ -114,7 +114,15 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
     Uint64 nextDeadline = last;
     bool running = true;
     int frames = 0;
+    // SDL starts text input with the video system on desktops; it is wanted only while a text
+    // field has the keyboard (else typing would also reach an input method for nothing).
+    bool textInput = false;
+    SDL_StopTextInput();
     while (running) {
+        if (engine.input.textInputWanted != textInput) {
+            textInput = engine.input.textInputWanted;
+            textInput ? SDL_StartTextInput() : SDL_StopTextInput();
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;

@@ -1,5 +1,7 @@
 #include "frontend/desktop/sdl_input.h"
 
+#include <utility>
+
 namespace squish {
 
 namespace {
@@ -29,6 +31,9 @@ bool KeyOf(SDL_Keycode code, Key& key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: key = Key::Escape; return true;
         case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_BACKSPACE: key = Key::Backspace; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key = Key::Return; return true;
         default: return false;
     }
 }
@@ -45,7 +50,7 @@ int TouchIdOf(SDL_FingerID finger) {
 
 MappedEvents MapSdlEvent(const SDL_Event& e, const SdlViewport& v) {
     MappedEvents out;
-    auto push = [&](InputEvent ev) { out.events[static_cast<size_t>(out.count++)] = ev; };
+    auto push = [&](InputEvent ev) { out.events[static_cast<size_t>(out.count++)] = std::move(ev); };
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -82,6 +87,9 @@ MappedEvents MapSdlEvent(const SDL_Event& e, const SdlViewport& v) {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            if (e.text.text[0] != '\0') push(InputEvent::Typed(e.text.text));
+            break;
         default: break;
     }
     return out;

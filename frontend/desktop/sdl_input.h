@@ -6,7 +6,9 @@
 // - Fingers: SDL's normalised 0..1 window coordinates times the drawable size, y flipped; the
 //   finger id becomes the touch id.
 // - Keys: Escape and the Android back key (SDLK_AC_BACK) are Key::Escape; Space is Key::Space.
-//   Key repeats are dropped.
+//   Backspace and Return (and the keypad's Enter) serve text entry. Key repeats are dropped.
+// - Typed text (SDL_TEXTINPUT, which SDL sends only while text input is started): one Text
+//   event with the UTF-8 SDL composed.
 #pragma once
 
 #include <SDL.h>

@@ -54,6 +54,46 @@ void Input::PushKeyUp(Key key) {
     keysUpPushed_[Index(key)] = true;
 }
 
+void Input::PushText(std::string_view utf8) {
+    // Keeps whole, well-formed sequences only (no overlong forms, no surrogates, nothing above
+    // U+10FFFF) and no C0/C1 control characters or DEL: what a name or a label can hold.
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        size_t length = 0;
+        unsigned codePoint = 0;
+        if (b0 < 0x80) {
+            length = 1;
+            codePoint = b0;
+        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+            length = 2;
+            codePoint = b0 & 0x1Fu;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            length = 3;
+            codePoint = b0 & 0x0Fu;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            length = 4;
+            codePoint = b0 & 0x07u;
+        }
+        bool whole = length > 0 && i + length <= utf8.size();
+        for (size_t k = 1; whole && k < length; ++k) {
+            const auto b = static_cast<unsigned char>(utf8[i + k]);
+            if ((b & 0xC0u) != 0x80u) whole = false;
+            codePoint = (codePoint << 6) | (b & 0x3Fu);
+        }
+        if (whole) {
+            const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+            const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+            const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+            if (!overlong && !surrogate && codePoint <= 0x10FFFF && !control)
+                textPushed_.append(utf8.substr(i, length));
+            i += length;
+        } else {
+            ++i;  // a stray byte: dropped, the next byte starts over
+        }
+    }
+}
+
 void Input::BeginFrame() {
     // Touches reported as ended or cancelled last frame are gone now.
     std::erase_if(fingers_, [](const Finger& f) { return f.reportedEnd; });
@@ -115,6 +155,8 @@ void Input::BeginFrame() {
     keys_ = keysPushed_;
     keysUp_ = keysUpPushed_;
     keysUpPushed_ = {};
+    inputString_.swap(textPushed_);
+    textPushed_.clear();
 }
 
 bool Input::GetMouseButton(int button) const {

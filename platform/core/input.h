@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Space, Count };
+// Backspace and Return serve text entry (see inputString()).
+enum class Key { Escape, Space, Backspace, Return, Count };
 
 class Input {
 public:
@@ -33,6 +35,9 @@ public:
     void SetMouseButton(int button, bool down);
     void PushKeyDown(Key key);
     void PushKeyUp(Key key);
+    // Text the keyboard typed (UTF-8, as the system composed it); appended to this frame's
+    // inputString. Bytes that are not well-formed UTF-8 and control characters are dropped.
+    void PushText(std::string_view utf8);
 
     // Applies the pushed events: called by the engine at the start of each frame.
     void BeginFrame();
@@ -53,6 +58,12 @@ public:
     [[nodiscard]] bool GetKey(Key key) const { return keys_[Index(key)]; }
     [[nodiscard]] bool GetKeyDown(Key key) const { return keys_[Index(key)] && !keysBefore_[Index(key)]; }
     [[nodiscard]] bool GetKeyUp(Key key) const { return keysUp_[Index(key)]; }
+
+    // The text typed since the last frame, UTF-8, without control characters; empty when none.
+    [[nodiscard]] const std::string& inputString() const { return inputString_; }
+    // True while a text field has the keyboard: the front end then asks the system for text
+    // input (and shows an on-screen keyboard where there is one). Written by the text fields.
+    bool textInputWanted = false;
 
     // Off: only the first touch is reported.
     bool multiTouchEnabled = true;
@@ -82,6 +93,7 @@ private:
     float axisX_ = 0.0f, axisY_ = 0.0f;
     std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, keysBefore_{}, keysPushed_{};
     std::array<bool, static_cast<size_t>(Key::Count)> keysUp_{}, keysUpPushed_{};
+    std::string inputString_, textPushed_;
 };
 
 }  // namespace squish

@@ -518,4 +518,6 @@ PreferenceStore::ParseResult PreferenceStore::Parse(std::string_view text) {
     return result;
 }
 
+std::string KeepFileAside(const std::string& path) { return MoveAside(path); }
+
 }  // namespace squish

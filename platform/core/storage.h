@@ -67,6 +67,11 @@ struct WholeFile {
 // with one error line naming the file, when any step fails; the old file is then untouched.
 bool WriteTextFile(const std::string& path, std::string_view text);
 
+// Moves the file at `path` to the first free name kept aside ("<path>.corrupt", ".corrupt.1",
+// ...; see the top of this file), so a damaged file is kept whole and never replaces an earlier
+// one. The new name, or empty when nothing could be moved (no file, no free name, no access).
+[[nodiscard]] std::string KeepFileAside(const std::string& path);
+
 // Test hook: makes the next writes fail after `bytes` bytes of the temporary file, as a full disk
 // would. Negative turns it off.
 void SetWriteFailureAfterBytes(long bytes);

@@ -34,7 +34,7 @@ TEST_F(BuildScenesTest, ListsTheScenesByIndex) {
     // first game to the catalogue.
     std::vector<std::string> names;
     for (const SceneEntry& scene : engine->buildScenes()) names.push_back(scene.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Startup", "Scene1", "mainScene", "SampleScene", "Scene",
+    EXPECT_EQ(names, (std::vector<std::string>{"Startup", "Scene1", "mainScene", "SampleScene", "Scene", "CreateSlime",
                                                "ChooseCustomSlimeScene", "UIScene", "SoundMixer", "Coins", "ads"}));
 }
 

@@ -31,7 +31,8 @@ InputRecording Sample() {
         {0.0f,
          {InputEvent::TouchMove(3, {641.25f, 359.0f}), InputEvent::TouchUp(3, {641.25f, 359.0f}),
           InputEvent::TouchCancel(4), InputEvent::MouseButton(0, true), InputEvent::MouseButton(2, false),
-          InputEvent::KeyDown(Key::Space), InputEvent::KeyUp(Key::Escape)}});
+          InputEvent::KeyDown(Key::Space), InputEvent::KeyUp(Key::Escape), InputEvent::KeyDown(Key::Backspace),
+          InputEvent::KeyUp(Key::Return), InputEvent::Typed("Zoë 50% #1\t🍮")}});
     return rec;
 }
 
@@ -53,6 +54,18 @@ TEST(InputRecording, TextIsOneItemALineWithFrameNumbers) {
     EXPECT_NE(text.find("\n0 touch-down 3 "), std::string::npos);
     EXPECT_NE(text.find("\n2 key-up escape\n"), std::string::npos);
     EXPECT_NE(text.find("\n2 mouse-button 0 1\n"), std::string::npos);
+}
+
+TEST(InputRecording, TypedTextIsOneWordOfEscapedBytes) {
+    const std::string text = Sample().Serialize();
+    EXPECT_NE(text.find("\n2 text Zo%C3%AB%2050%25%20#1%09%F0%9F%8D%AE\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n2 key-down backspace\n"), std::string::npos);
+    EXPECT_NE(text.find("\n2 key-up return\n"), std::string::npos);
+    for (const char* bad : {"0 text", "0 text a b", "0 text %4", "0 text %G0", "0 text 100%"}) {
+        std::string error;
+        EXPECT_FALSE(InputRecording::Parse(std::string("squish-input 1\nframe 0 0.5\n") + bad + "\n", &error)) << bad;
+        EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+    }
 }
 
 TEST(InputRecording, CommentsAndBlankLinesAreIgnored) {

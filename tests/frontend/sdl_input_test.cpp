@@ -165,9 +165,9 @@ TEST(SdlInput, KeysMapToEscapeAndSpace) {
         squish::Key key;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, true, squish::Key::Escape},
-        {SDLK_AC_BACK, true, squish::Key::Escape},  // Android's back button
-        {SDLK_SPACE, true, squish::Key::Space},
+        {SDLK_ESCAPE, true, squish::Key::Escape}, {SDLK_AC_BACK, true, squish::Key::Escape},  // Android's back button
+        {SDLK_SPACE, true, squish::Key::Space},   {SDLK_BACKSPACE, true, squish::Key::Backspace},
+        {SDLK_RETURN, true, squish::Key::Return}, {SDLK_KP_ENTER, true, squish::Key::Return},
         {SDLK_a, false, squish::Key::Escape},
     };
     for (const Case& c : cases) {
@@ -183,6 +183,21 @@ TEST(SdlInput, KeysMapToEscapeAndSpace) {
     Feed(input, Key(SDL_KEYUP, SDLK_AC_BACK));
     input.BeginFrame();
     EXPECT_TRUE(input.GetKeyUp(squish::Key::Escape));
+}
+
+TEST(SdlInput, TypedTextBecomesOneTextEvent) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "Zoë🍮", sizeof typed.text.text);
+    const MappedEvents mapped = MapSdlEvent(typed, kRetina);
+    ASSERT_EQ(mapped.count, 1);
+    EXPECT_EQ(mapped.events[0], InputEvent::Typed("Zoë🍮"));
+    Input input;
+    Feed(input, typed);
+    input.BeginFrame();
+    EXPECT_EQ(input.inputString(), "Zoë🍮");
+    typed.text.text[0] = '\0';
+    EXPECT_EQ(MapSdlEvent(typed, kRetina).count, 0);
 }
 
 TEST(SdlInput, LargeFingerIdsFoldToDistinctNonNegativeIds) {
