@@ -9,6 +9,10 @@ namespace squish {
 
 namespace {
 
+// Skins repeat 8 to 18 times across a deformer slime: 128 texels a tile is more than the screen
+// shows, and the play scene makes 32 of them at start-up.
+constexpr int kSkinSize = 128;
+
 template <class T, class Make>
 const std::shared_ptr<T>& Lazy(std::shared_ptr<T>& slot, Make make) {
     if (!slot) slot = make();
@@ -95,12 +99,12 @@ std::shared_ptr<Mesh> ContentAssets::Puddle() {
 
 std::shared_ptr<Texture2D> ContentAssets::PredefinedSlimeTexture(int index) {
     auto& slot = predefinedSkins_[index];
-    return Lazy(slot, [&] { return MakeSkinTexture(PredefinedSkin(index), 256); });
+    return Lazy(slot, [&] { return MakeSkinTexture(PredefinedSkin(index), kSkinSize); });
 }
 
 std::shared_ptr<Texture2D> ContentAssets::DesignedSlimeTexture(int index) {
     auto& slot = designedSkins_[index];
-    return Lazy(slot, [&] { return MakeSkinTexture(DesignedSkin(index), 256); });
+    return Lazy(slot, [&] { return MakeSkinTexture(DesignedSkin(index), kSkinSize); });
 }
 
 std::shared_ptr<Texture2D> ContentAssets::BodyTexture(int index) {

@@ -154,12 +154,13 @@ void BuildPlayScene(Engine& engine) {
     flare.body = assets.PredefinedSlimeTexture(18);
     flare.tiling = {3.0f, 3.0f};
     flare.environment = assets.Studio(7);
-    flare.shininess = 120.0f;
-    flare.reflectivity = 0.35f;
+    flare.shininess = 200.0f;
+    flare.reflectivity = 0.15f;
     flare.rim = 1.0f;
     flare.subsurface = 0.0f;
     auto flareMaterial = MakeSlimeMaterial(flare);
     flareMaterial->SetFloat("_TintedEdge", 1.0f);
+    flareMaterial->SetFloat("_BumpScale", 0.5f);
     GameObject& flareSlime = CreatePuddle(engine, "Flare Slime", flareMaterial);
 
     // ---- Glitter: a puddle of flakes that flash one by one as it moves
@@ -185,7 +186,8 @@ void BuildPlayScene(Engine& engine) {
     making.meshDeformerInput = &deformerInput;
     for (int i = 0; i < kPredefinedSkinCount; ++i) {
         making.PreDefineSlimeTextures.push_back(assets.PredefinedSlimeTexture(i));
-        making.ClassicSlimeCubemap.push_back(assets.Studio(i));
+        // Eight environments, repeated: one list entry for every texture number.
+        making.ClassicSlimeCubemap.push_back(assets.Studio(i % 8));
     }
     for (int k = 0; k < kDesignedSkinCount; ++k)
         making.UserCreatedSlimeTextures.push_back(assets.DesignedSlimeTexture(k));

@@ -143,16 +143,17 @@ Texel Shade(const SkinStyle& s, float u, float v) {
             break;
         }
         case SkinKind::Stone: {
-            const float grain = Fbm(u, v, period * 2, 5, s.seed);
-            const Cell c = Voronoi(u + (grain - 0.5f) * 0.08f, v, period * 2, 0.9f, s.seed + 1u);
-            const float crack = 1.0f - Smooth(0.0f, 0.06f, c.edge());
-            const Cell fleck = Voronoi(u, v, period * 6, 1.0f, s.seed + 2u);
-            const float speck = (fleck.id & 3u) == 0 ? 1.0f - Smooth(0.15f, 0.3f, fleck.f1) : 0.0f;
-            // Repeated many times across a slime: grain and flecks carry the look, the cracks
-            // stay faint so the tiles do not show.
-            t.color = Mix(s.base, s.accent, Smooth(0.3f, 0.75f, grain) * 0.85f + IdUnit(c.id, 0) * 0.15f);
-            t.color = Mix(t.color, s.detail, std::max(crack * 0.45f, speck * 0.75f));
-            t.height = grain * 0.8f - crack * 0.25f + speck * 0.15f;
+            // Repeated many times across a slime: fine grain and flecks carry the look, so the
+            // tiles do not show; a few faint veins break it up.
+            const float grain = Fbm(u, v, period * 4, 4, s.seed);
+            const float coarse = Fbm(u, v, period * 2, 3, s.seed + 3u);
+            const Cell vein = Voronoi(u + (coarse - 0.5f) * 0.2f, v, period * 3, 0.9f, s.seed + 1u);
+            const float crack = 1.0f - Smooth(0.0f, 0.03f, vein.edge());
+            const Cell fleck = Voronoi(u, v, period * 8, 1.0f, s.seed + 2u);
+            const float speck = (fleck.id & 3u) == 0 ? 1.0f - Smooth(0.1f, 0.22f, fleck.f1) : 0.0f;
+            t.color = Mix(s.base, s.accent, Smooth(0.25f, 0.75f, grain * 0.7f + coarse * 0.3f));
+            t.color = Mix(t.color, s.detail, std::max(crack * 0.3f, speck * 0.8f));
+            t.height = grain * 0.75f + coarse * 0.25f - crack * 0.15f - speck * 0.1f;
             break;
         }
         case SkinKind::Abstract: {
@@ -254,8 +255,8 @@ SkinStyle PredefinedSkin(int index) {
         {K::Glossy, {1.0f, 0.72f, 0.18f, 1}, {1.0f, 0.88f, 0.5f, 1}, {1.0f, 1.0f, 0.9f, 1}, 1, 0.15f, 210},
         {K::Tissue, {0.92f, 0.45f, 0.52f, 1}, {1.0f, 0.68f, 0.7f, 1}, {1.0f, 0.92f, 0.92f, 1}, 1, 0.9f, 211},
         {K::Tissue, {0.62f, 0.1f, 0.16f, 1}, {0.92f, 0.36f, 0.38f, 1}, {1.0f, 0.75f, 0.7f, 1}, 1, 0.9f, 212},
-        {K::Stone, {0.46f, 0.46f, 0.48f, 1}, {0.66f, 0.64f, 0.6f, 1}, {0.16f, 0.16f, 0.18f, 1}, 1, 1.4f, 213},
-        {K::Stone, {0.66f, 0.5f, 0.36f, 1}, {0.84f, 0.7f, 0.52f, 1}, {0.3f, 0.2f, 0.16f, 1}, 1, 1.4f, 214},
+        {K::Stone, {0.46f, 0.46f, 0.48f, 1}, {0.66f, 0.64f, 0.6f, 1}, {0.16f, 0.16f, 0.18f, 1}, 1, 0.9f, 213},
+        {K::Stone, {0.66f, 0.5f, 0.36f, 1}, {0.84f, 0.7f, 0.52f, 1}, {0.3f, 0.2f, 0.16f, 1}, 1, 0.9f, 214},
         {K::Abstract, {0.1f, 0.55f, 0.95f, 1}, {1.0f, 0.3f, 0.48f, 1}, {1.0f, 0.85f, 0.2f, 1}, 1, 0.8f, 215},
         {K::Abstract, {0.5f, 0.2f, 0.9f, 1}, {0.2f, 0.88f, 0.7f, 1}, {1.0f, 0.5f, 0.2f, 1}, 1, 0.8f, 216},
         {K::Glossy, {0.72f, 0.58f, 1.0f, 1}, {0.86f, 0.78f, 1.0f, 1}, {1, 1, 1, 1}, 2, 0.25f, 217},
@@ -297,7 +298,7 @@ SkinStyle DesignedSkin(int index) {
         {K::Organic, {0.98f, 0.95f, 0.93f, 1}, {0.88f, 0.84f, 0.82f, 1}, {0.5f, 0.42f, 0.42f, 1}, 1, 1.0f, 302},
         {K::Virus, {0.62f, 0.6f, 0.66f, 1}, {0.9f, 0.9f, 0.92f, 1}, {1, 1, 1, 1}, 1, 1.3f, 303},   // Virus
         {K::Tissue, {0.95f, 0.9f, 0.9f, 1}, {1.0f, 0.98f, 0.98f, 1}, {1, 1, 1, 1}, 1, 0.9f, 304},  // Tissues
-        {K::Stone, {0.72f, 0.72f, 0.72f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.35f, 0.35f, 0.36f, 1}, 1, 1.4f, 305},
+        {K::Stone, {0.72f, 0.72f, 0.72f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.35f, 0.35f, 0.36f, 1}, 1, 0.9f, 305},
         {K::AlienSkin, {0.9f, 0.92f, 0.88f, 1}, {1.0f, 1.0f, 0.95f, 1}, {0.4f, 0.42f, 0.4f, 1}, 1, 1.1f, 306},
         {K::Abstract, {1.0f, 1.0f, 1.0f, 1}, {0.78f, 0.78f, 0.82f, 1}, {0.9f, 0.88f, 0.84f, 1}, 1, 0.8f, 307},
         {K::Glossy, {1.0f, 1.0f, 1.0f, 1}, {0.9f, 0.9f, 0.94f, 1}, {1, 1, 1, 1}, 1, 0.15f, 308},  // Shiny

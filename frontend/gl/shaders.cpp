@@ -143,8 +143,8 @@ void main() {
     vec3 r = reflect(-v, n);
     vec3 reflection = Environment(r, 0.0) * mix(0.07, 1.0, fresnel) * uReflectivity;
     vec3 rim = (uSkyColor * 1.5 + albedo) * pow(1.0 - ndv, 3.0) * uRim;
-    reflection = mix(reflection, reflection * uSpecColor * 0.8, uTintedEdge);
-    rim = mix(rim, uSpecColor * (pow(1.0 - ndv, 3.0) * 2.0 * uRim), uTintedEdge);
+    reflection = mix(reflection, reflection * uSpecColor * 0.5, uTintedEdge);
+    rim = mix(rim, uSpecColor * (pow(1.0 - ndv, 5.0) * 3.0 * uRim), uTintedEdge);
 
     vec3 color = body * (1.0 - fresnel * uReflectivity * 0.6) + specular * uSpecColor + reflection + rim;
     color += albedo * uGlow;
