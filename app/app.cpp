@@ -11,11 +11,13 @@
 #include "content/build.h"
 #include "content/font.h"
 #include "content/house_ad.h"
+#include "content/slime_skins.h"
 #include "frontend/frame_driver.h"
 #include "frontend/input_recording.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/storage.h"
+#include "slimes/slime_making.h"
 
 #if SQUISH_HAS_FRONTEND
 #include "frontend/desktop/desktop_app.h"
@@ -94,7 +96,22 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     if (seed) engine.random.Seed(*seed);
 
+    // --slime: the play scene shows that slime for this run only (nothing is saved).
+    struct SlimeOverride {
+        explicit SlimeOverride(const std::optional<SlimeChoice>& choice) {
+            if (!choice) return;
+            UserSlimeData slime;
+            slime.slimeName = std::string(SlimeTypeName(choice->type));
+            slime.slimeType = choice->type;
+            slime.slimeTexture = choice->texture.value_or(FirstPredefinedSkinOf(choice->type));
+            slime.userCreated = false;
+            SlimeMaking::slimeOverride = slime;
+        }
+        ~SlimeOverride() { SlimeMaking::slimeOverride.reset(); }
+    } slimeOverride(o.slime);
+
     std::string scene = o.scene.empty() && replay ? replay->scene : o.scene;
+    if (scene.empty() && o.slime) scene = "Scene";
     if (!scene.empty() && engine.BuildIndexOf(scene) < 0) {
         err << "squish: no scene named '" << scene << "' (the build has: " << SceneList(engine) << ")\n";
         return 2;

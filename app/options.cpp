@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/usage_text.h"
+#include "slimes/slime_making.h"
 
 namespace squish {
 
@@ -57,7 +58,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (name == "--scene" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
                    name == "--record" || name == "--replay" || name == "--seed" || name == "--size" ||
-                   name == "--ads" || name == "--ad-delay") {
+                   name == "--ads" || name == "--ad-delay" || name == "--slime") {
             if (!takeValue() || value.empty()) return fail(name + " needs a value");
             if (name == "--scene") o.scene = value;
             if (name == "--data-dir") o.dataDir = value;
@@ -82,6 +83,24 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 if (!ParseNumber(value, delay) || !(delay >= 0.0f && delay <= 3600.0f))
                     return fail("--ad-delay needs seconds from 0 to 3600, not '" + value + "'");
                 o.adDelay = delay;
+            }
+            if (name == "--slime") {
+                const size_t colon = value.find(':');
+                const std::string_view typeText = std::string_view(value).substr(0, colon);
+                const std::optional<SlimeType> type = ParseSlimeType(typeText);
+                if (!type)
+                    return fail(
+                        "--slime needs a slime type (Classic, Virus, Organic, Magical, AlienSkin, Shiny, "
+                        "Depth, Tissues, Stony, Abstract, Flare, Glitter, or 0 to 11), not '" +
+                        std::string(typeText) + "'");
+                SlimeChoice choice{*type, std::nullopt};
+                if (colon != std::string::npos) {
+                    int texture = -1;
+                    if (!ParseNumber(std::string_view(value).substr(colon + 1), texture) || texture < 0)
+                        return fail("--slime needs TYPE:TEXTURE with a texture number 0 or above, not '" + value + "'");
+                    choice.texture = texture;
+                }
+                o.slime = choice;
             }
             if (name == "--size") {
                 const size_t x = value.find('x');

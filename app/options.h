@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "slimes/slime_type.h"
+
 namespace squish {
+
+// The slime that --slime TYPE[:TEXTURE] puts in the play scene (a predefined slime of that type
+// and texture index), without touching the save file.
+struct SlimeChoice {
+    SlimeType type = SlimeType::Classic;
+    std::optional<int> texture;  // the record's slimeTexture; none: the type's own first skin
+};
 
 // The bounds of each side of --size, in pixels. Headless, the offscreen host keeps 36 bytes a
 // pixel (colour and depth-stencil at 4 samples, 16 bytes each, and the resolved colour, 4) and a
@@ -26,9 +35,10 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;  // --seed N: the engine's random seed
     int width = 1280;                   // --size WxH: window or offscreen size, kMinSide..kMaxSide px
     int height = 720;
-    std::string ads = "fill";      // --ads fill|empty|fail: what the simulated ad networks' loads give
-    std::optional<float> adDelay;  // --ad-delay SECONDS: their load time (default: the networks' own)
-    bool help = false;             // --help, -h: print the usage text
+    std::string ads = "fill";          // --ads fill|empty|fail: what the simulated ad networks' loads give
+    std::optional<float> adDelay;      // --ad-delay SECONDS: their load time (default: the networks' own)
+    std::optional<SlimeChoice> slime;  // --slime TYPE[:TEXTURE]: the play scene shows it (and starts there)
+    bool help = false;                 // --help, -h: print the usage text
 };
 
 struct ParsedOptions {

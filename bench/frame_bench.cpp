@@ -88,9 +88,10 @@ void BM_Frame_Scene(benchmark::State& state) {
     FrameScene s("Scene");
     if (state.range(0) != 0)
         if (auto* input = s.engine.FindObjectOfType<MeshDeformerInput>()) input->Multitouch = true;
-    const Vector3 points[2] = {s.engine.Find("Deformer Slime")->transform().position() + Vector3{0.0f, 0.2f, -0.6f},
-                               s.engine.Find("Classic Slime")->transform().position()};
-    s.PressAt(points, 2);
+    // With no save file the scene shows the default slime, the Classic ripple (every type has
+    // its own row in play_scene_bench.cpp).
+    const Vector3 points[1] = {s.engine.Find("Classic Slime")->transform().position()};
+    s.PressAt(points, 1);
     AllocationWatch watch;
     for (auto _ : state) s.Step();
     watch.Report(state);

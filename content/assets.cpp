@@ -1,12 +1,17 @@
 #include "content/assets.h"
 
 #include "content/cubemaps.h"
+#include "content/slime_shapes.h"
 #include "content/sounds.h"
 #include "content/sprites.h"
 
 namespace squish {
 
 namespace {
+
+// Skins repeat 8 to 18 times across a deformer slime: 128 texels a tile is more than the screen
+// shows, and the play scene makes 32 of them at start-up.
+constexpr int kSkinSize = 128;
 
 template <class T, class Make>
 const std::shared_ptr<T>& Lazy(std::shared_ptr<T>& slot, Make make) {
@@ -53,6 +58,53 @@ std::shared_ptr<Mesh> ContentAssets::PoolRim() {
 
 std::shared_ptr<Mesh> ContentAssets::Quad() {
     return Lazy(quad_, [] { return MakeQuadMesh(1.0f, 1.0f); });
+}
+
+std::shared_ptr<Mesh> ContentAssets::OrganicBlob() {
+    return Lazy(organicBlob_, [] {
+        auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::Medium), 0.5f, 0.14f, 0.8f, 41u);
+        mesh->name = "OrganicBlob";
+        return mesh;
+    });
+}
+
+std::shared_ptr<Mesh> ContentAssets::Pod() {
+    return Lazy(pod_, [] { return MakePodMesh(SegmentsFor(MeshDetail::Medium), 0.5f); });
+}
+
+std::shared_ptr<Mesh> ContentAssets::Ball() {
+    return Lazy(ball_, [] {
+        auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::Medium), 0.5f, 0.015f, 0.9f, 43u);
+        mesh->name = "Ball";
+        return mesh;
+    });
+}
+
+std::shared_ptr<Mesh> ContentAssets::Knobbed() {
+    return Lazy(knobbed_, [] { return MakeKnobbedMesh(SegmentsFor(MeshDetail::Medium), 0.45f, 0.2f); });
+}
+
+std::shared_ptr<Mesh> ContentAssets::Puddle() {
+    return Lazy(puddle_, [] {
+        auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::Medium), 0.5f, 0.05f, 0.2f, 47u);
+        mesh->name = "Puddle";
+        // Seen from above: the texture lies on the top (uv from x and z), not across the front.
+        std::vector<Vector2> uv(mesh->vertices.size());
+        for (size_t i = 0; i < uv.size(); ++i) uv[i] = {0.5f - mesh->vertices[i].x, 0.5f + mesh->vertices[i].z};
+        mesh->SetUVs(uv);
+        mesh->RecalculateNormalsAndTangents();
+        return mesh;
+    });
+}
+
+std::shared_ptr<Texture2D> ContentAssets::PredefinedSlimeTexture(int index) {
+    auto& slot = predefinedSkins_[index];
+    return Lazy(slot, [&] { return MakeSkinTexture(PredefinedSkin(index), kSkinSize); });
+}
+
+std::shared_ptr<Texture2D> ContentAssets::DesignedSlimeTexture(int index) {
+    auto& slot = designedSkins_[index];
+    return Lazy(slot, [&] { return MakeSkinTexture(DesignedSkin(index), kSkinSize); });
 }
 
 std::shared_ptr<Texture2D> ContentAssets::BodyTexture(int index) {

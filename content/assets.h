@@ -10,6 +10,7 @@
 
 #include "content/ambient_sounds.h"
 #include "content/meshes.h"
+#include "content/slime_skins.h"
 #include "content/textures.h"
 #include "platform/audio.h"
 #include "platform/render.h"
@@ -27,10 +28,20 @@ public:
     [[nodiscard]] std::shared_ptr<Mesh> RipplePool();  // the Classic slime's surface, a disc
     [[nodiscard]] std::shared_ptr<Mesh> PoolRim();     // the ring around it
     [[nodiscard]] std::shared_ptr<Mesh> Quad();        // unit quad facing -z
+    // The play scene's deformer slimes (~10k vertices each) and its flat slimes.
+    [[nodiscard]] std::shared_ptr<Mesh> OrganicBlob();  // lumpy, resting
+    [[nodiscard]] std::shared_ptr<Mesh> Pod();          // an upright egg
+    [[nodiscard]] std::shared_ptr<Mesh> Ball();         // round, a little squashed
+    [[nodiscard]] std::shared_ptr<Mesh> Knobbed();      // a ball with twelve knobs
+    [[nodiscard]] std::shared_ptr<Mesh> Puddle();       // a wide, flat slime seen from above
 
     // ---- textures
     [[nodiscard]] std::shared_ptr<Texture2D> BodyTexture(int index);  // PredefinedBodyStyle(index)
     [[nodiscard]] std::shared_ptr<Texture2D> Decoration(DecorationPattern pattern);
+    // The play scene's skins with their relief (slime_skins.h): predefined slime texture i
+    // (0 .. kPredefinedSkinCount - 1), and designed slimes' entry k (0 .. kDesignedSkinCount - 1).
+    [[nodiscard]] std::shared_ptr<Texture2D> PredefinedSlimeTexture(int index);
+    [[nodiscard]] std::shared_ptr<Texture2D> DesignedSlimeTexture(int index);
     [[nodiscard]] std::shared_ptr<Cubemap> Studio(int index);  // PredefinedStudioStyle(index)
     [[nodiscard]] std::shared_ptr<Texture2D> SoftShadow();
 
@@ -50,6 +61,8 @@ private:
     ContentAssets() = default;
     std::map<int, std::shared_ptr<Mesh>> spheres_;
     std::shared_ptr<Mesh> jellyBlob_, pebbleBlob_, ripplePool_, poolRim_, quad_;
+    std::shared_ptr<Mesh> organicBlob_, pod_, ball_, knobbed_, puddle_;
+    std::map<int, std::shared_ptr<Texture2D>> predefinedSkins_, designedSkins_;
     std::map<int, std::shared_ptr<Texture2D>> bodies_;
     std::map<int, std::shared_ptr<Texture2D>> decorations_;
     std::map<int, std::shared_ptr<Cubemap>> studios_;

@@ -36,13 +36,14 @@ void MeshDeformer::Update() {
     const kernels::DeformerState state = State();
     const float dt = engine().time.deltaTime;
     // Each piece of vertices is stepped just before the normals read it, and the normals read
-    // the position columns in place.
+    // the position columns in place. Tangents follow the skin too: the materials' relief maps
+    // are laid on them.
     spring_body::WriteIntoMesh(*deformingMesh, state.count,
                                [&](int begin, int end, Vector3* out) {
                                    kernels::DeformerStep(state.Slice(begin, end), springForce, damping, uniformScale,
                                                          dt, out + begin);
                                },
-                               {.columns = state.displaced});
+                               {.tangents = true, .columns = state.displaced});
 }
 
 void MeshDeformer::UpdateVertex(int i) {

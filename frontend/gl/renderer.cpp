@@ -87,8 +87,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
-    const GLuint textures[] = {fontTexture_, whiteTexture_, dotTexture_, blackEnvironment_};
-    glDeleteTextures(4, textures);
+    const GLuint textures[] = {fontTexture_, whiteTexture_, dotTexture_, blackEnvironment_, flatNormal_};
+    glDeleteTextures(5, textures);
     const GLuint buffers[] = {quadVbo_, uiVbo_};
     glDeleteBuffers(2, buffers);
     const GLuint arrays[] = {quadVao_, uiVao_, emptyVao_};
@@ -128,6 +128,10 @@ bool GlRenderer::Init(gl::Api api, std::unique_ptr<FontAtlas> font, std::string*
 
     const std::uint8_t black[4] = {0, 0, 0, 255};
     blackEnvironment_ = MakeSolidTexture(black, 1);
+    // The relief of a material without a normal map: straight up in tangent space. Sampled only
+    // through uHasBump = 0, so its sRGB decoding never matters.
+    const std::uint8_t up[4] = {128, 128, 255, 255};
+    flatNormal_ = MakeSolidTexture(up, 1);
 
     font_ = std::move(font);
     if (font_) {
@@ -202,6 +206,11 @@ void GlRenderer::LoadProgram(gl::ProgramKind kind) {
     p.lightColor = loc("uLightColor");
     p.skyColor = loc("uSkyColor");
     p.groundColor = loc("uGroundColor");
+    p.bumpMap = loc("uBumpMap");
+    p.hasBump = loc("uHasBump");
+    p.bumpScale = loc("uBumpScale");
+    p.glow = loc("uGlow");
+    p.tintedEdge = loc("uTintedEdge");
     p.screenSize = loc("uScreenSize");
     p.coverage = loc("uCoverage");
     p.top = loc("uTop");
@@ -209,6 +218,7 @@ void GlRenderer::LoadProgram(gl::ProgramKind kind) {
     glUseProgram(p.id);
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
     if (p.cube >= 0) glUniform1i(p.cube, 1);
+    if (p.bumpMap >= 0) glUniform1i(p.bumpMap, 2);
     glUseProgram(0);
 }
 
@@ -319,8 +329,9 @@ void GlRenderer::UploadTexture2D(GpuTexture& gpu, const Texture2D& texture) {
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows run from the bottom in both the texture and GL, so they go up as they are.
+    const GLint internal = texture.linear ? GL_RGBA8 : GL_SRGB8_ALPHA8;
     if (!texture.pixels32().empty()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture.pixels32().data());
     } else {
         // Float images are rare (effects); filterable float formats are optional in GLES 3.
@@ -330,7 +341,7 @@ void GlRenderer::UploadTexture2D(GpuTexture& gpu, const Texture2D& texture) {
             const Color c = texture.pixelsFloat()[i];
             bytes[i] = {b(c.r), b(c.g), b(c.b), b(c.a)};
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      bytes.data());
     }
     const bool mips = texture.mipChain();
@@ -501,6 +512,17 @@ void GlRenderer::DrawMesh(const DrawList& list, const CameraPass& pass, const Me
         glBindTexture(GL_TEXTURE_2D, hasCube ? TextureFor(cube, blackEnvironment_) : blackEnvironment_);
         glActiveTexture(GL_TEXTURE0);
         glUniform1f(p.hasCube, hasCube ? 1.0f : 0.0f);
+        // Relief: the material's own "_BumpMap", else the one that belongs to its main texture.
+        std::shared_ptr<Texture> bump = mat.GetTexture("_BumpMap");
+        if (!bump && mat.mainTexture) bump = mat.mainTexture->normalMap;
+        const bool hasBump = bump && dynamic_cast<const Texture2D*>(bump.get());
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, hasBump ? TextureFor(bump, flatNormal_) : flatNormal_);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1f(p.hasBump, hasBump ? 1.0f : 0.0f);
+        glUniform1f(p.bumpScale, FloatOr(mat, "_BumpScale", 1.0f));
+        glUniform1f(p.glow, FloatOr(mat, "_Glow", 0.0f));
+        glUniform1f(p.tintedEdge, FloatOr(mat, "_TintedEdge", 0.0f));
         const Color highlight =
             mat.HasProperty("_SpecColor") ? mat.GetColor("_SpecColor") : Color{0.9f, 0.9f, 0.9f, 1.0f};
         glUniform3f(p.specColor, ToLinear(highlight.r), ToLinear(highlight.g), ToLinear(highlight.b));

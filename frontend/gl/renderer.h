@@ -49,6 +49,7 @@ private:
         GLint color = -1, mainTex = -1, cube = -1, hasCube = -1, specColor = -1, shininess = -1;
         GLint reflectivity = -1, rim = -1, wrap = -1, subsurface = -1, opacity = -1, cameraPos = -1;
         GLint lightDir = -1, lightColor = -1, skyColor = -1, groundColor = -1;
+        GLint bumpMap = -1, hasBump = -1, bumpScale = -1, glow = -1, tintedEdge = -1;
         GLint screenSize = -1, coverage = -1, top = -1, bottom = -1;
     };
     struct GpuMesh {
@@ -85,7 +86,7 @@ private:
     Program programs_[gl::kProgramCount];
     std::unique_ptr<FontAtlas> font_;
     GLuint fontTexture_ = 0;
-    GLuint whiteTexture_ = 0, dotTexture_ = 0, blackEnvironment_ = 0;
+    GLuint whiteTexture_ = 0, dotTexture_ = 0, blackEnvironment_ = 0, flatNormal_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
     size_t quadCapacity_ = 0, uiCapacity_ = 0;  // vertices the streaming buffers hold
     float maxAnisotropy_ = 1.0f;

@@ -22,11 +22,13 @@ uniform mat4 uViewProj;
 uniform vec4 uMainTexST;  // tiling (xy) and offset (zw)
 out vec3 vWorldPos;
 out vec3 vNormal;
+out vec4 vTangent;  // world tangent (xyz) and handedness (w)
 out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vTangent = vec4(mat3(uModel) * aTangent.xyz, aTangent.w);
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     gl_Position = uViewProj * world;
 }
@@ -41,9 +43,15 @@ void main() {
 //  - Schlick fresnel: cubemap reflections and a rim light grow towards grazing angles; the
 //    brightest parts of the 8-bit environment are expanded so soft boxes read as wet highlights,
 //  - a filmic shoulder so highlights reach white without flattening the body, then sRGB out.
+// Surface relief comes from a tangent-space normal map ("_BumpMap", or the one that belongs to
+// the main texture) on the mesh's own tangents, which the soft bodies recompute as they move,
+// so grooves and flakes stay on the skin while it dents. "_Glow" lets the body shine by itself
+// (slimes under a dark light); "_TintedEdge" turns rim and reflections into the specular colour
+// (a slime that glows at its edges).
 constexpr std::string_view kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
+in vec4 vTangent;
 in vec2 vUv;
 uniform vec4 uColor;          // main colour, sRGB
 uniform sampler2D uMainTex;
@@ -61,6 +69,11 @@ uniform vec3 uLightDir[2];    // towards each light, unit
 uniform vec3 uLightColor[2];  // linear colour x intensity
 uniform vec3 uSkyColor;       // ambient from above, linear
 uniform vec3 uGroundColor;    // ambient from below, linear
+uniform sampler2D uBumpMap;   // tangent-space normals, linear
+uniform float uHasBump;       // 1 when there is a normal map
+uniform float uBumpScale;     // relief strength ("_BumpScale", 1 = as drawn)
+uniform float uGlow;          // self-lit share of the body colour ("_Glow")
+uniform float uTintedEdge;    // 0..1: rim and reflections in the specular colour ("_TintedEdge")
 layout(location = 0) out vec4 fragColor;
 
 vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
@@ -91,6 +104,16 @@ void main() {
     float alpha = uColor.a * tex.a;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    if (uHasBump > 0.5) {
+        vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
+        if (dot(t, t) > 1e-10) {
+            t = normalize(t);
+            vec3 b = cross(n, t) * (vTangent.w < 0.0 ? -1.0 : 1.0);
+            vec3 m = texture(uBumpMap, vUv).xyz * 2.0 - 1.0;
+            m.xy *= uBumpScale;
+            n = normalize(t * m.x + b * m.y + n * max(m.z, 0.05));
+        }
+    }
     vec3 v = normalize(uCameraPos - vWorldPos);
     float ndv = clamp(dot(n, v), 0.0, 1.0);
 
@@ -120,8 +143,11 @@ void main() {
     vec3 r = reflect(-v, n);
     vec3 reflection = Environment(r, 0.0) * mix(0.07, 1.0, fresnel) * uReflectivity;
     vec3 rim = (uSkyColor * 1.5 + albedo) * pow(1.0 - ndv, 3.0) * uRim;
+    reflection = mix(reflection, reflection * uSpecColor * 0.5, uTintedEdge);
+    rim = mix(rim, uSpecColor * (pow(1.0 - ndv, 5.0) * 3.0 * uRim), uTintedEdge);
 
     vec3 color = body * (1.0 - fresnel * uReflectivity * 0.6) + specular * uSpecColor + reflection + rim;
+    color += albedo * uGlow;
     // Filmic shoulder: linear below ~0.6, rolls off towards 1 for the brightest highlights.
     color = color / (1.0 + max(color - 0.6, 0.0) * 0.7);
     color = pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2));

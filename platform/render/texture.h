@@ -53,6 +53,14 @@ public:
     [[nodiscard]] TextureFormat format() const { return format_; }
     [[nodiscard]] bool mipChain() const { return mipChain_; }
 
+    // The pixels are data, not colours (a normal map): the renderer samples them as they are,
+    // without decoding sRGB.
+    bool linear = false;
+    // Tangent-space relief that belongs to this picture (a body texture's bumps, grooves or
+    // flakes), x and y in red and green around 0.5, z in blue; `linear`. Drawn with the picture
+    // wherever a material shows it as its main texture and names no "_BumpMap" of its own.
+    std::shared_ptr<Texture2D> normalMap;
+
     // Pixel (x, y), coordinates clamped to the image.
     [[nodiscard]] Color GetPixel(int x, int y) const;
     // Bilinear sample at texture coordinates (u, v) in 0..1 (0, 0 = lower left corner), pixel

@@ -15,6 +15,7 @@
 #include "simulation/mesh_deformer.h"
 #include "simulation/mesh_deformer_input.h"
 #include "simulation/raycaster.h"
+#include "slimes/slime_making.h"
 #include "tests/support/harness.h"
 
 namespace squish {
@@ -80,20 +81,11 @@ TEST_F(BuildScenesTest, SliderSetsTheVolumeOfBothSlimeSounds) {
     EXPECT_FLOAT_EQ(raycaster->loopReleaseSounds[1]->volume, 0.25f);
 }
 
-TEST_F(BuildScenesTest, PlaySceneHasADeformerSlimeAndTheClassicRipple) {
+TEST_F(BuildScenesTest, PlaySceneShowsTheClassicRippleByDefaultAndADeformerSlimeWhenSelected) {
+    // No save file: the default slime, the Classic ripple.
     engine->LoadSceneNow("Scene");
     Step(2);
     ASSERT_NE(Camera::main(), nullptr);
-    MeshDeformer* deformer = engine->FindObjectOfType<MeshDeformer>();
-    ASSERT_NE(deformer, nullptr);
-    ASSERT_NE(engine->FindObjectOfType<MeshDeformerInput>(), nullptr);
-    EXPECT_NE(deformer->gameObject().GetComponent<Collider>(), nullptr);
-    const MeshRenderer* renderer = deformer->gameObject().GetComponent<MeshRenderer>();
-    ASSERT_NE(renderer, nullptr);
-    ASSERT_GE(renderer->sharedMaterials.size(), 2u);
-    EXPECT_TRUE(renderer->sharedMaterials[0]->transparent()) << "slot 0: the decoration layer";
-    EXPECT_FALSE(renderer->sharedMaterials[1]->transparent()) << "slot 1: the body";
-
     MeldDynamicRipple* ripple = engine->FindObjectOfType<MeldDynamicRipple>();
     ASSERT_NE(ripple, nullptr);
     EXPECT_FLOAT_EQ(ripple->damping, 0.56f);
@@ -106,6 +98,27 @@ TEST_F(BuildScenesTest, PlaySceneHasADeformerSlimeAndTheClassicRipple) {
     const MeshRenderer* pool = ripple->gameObject().GetComponent<MeshRenderer>();
     ASSERT_TRUE(pool && !pool->sharedMaterials.empty());
     EXPECT_TRUE(pool->sharedMaterials[0]->HasProperty("_Cube"));
+    EXPECT_EQ(engine->FindObjectOfType<MeshDeformer>(), nullptr) << "the deformer slimes wait inactive";
+
+    // A Shiny slime selected: a deformer slime with its decoration layer over its body.
+    UserSlimeData shiny;
+    shiny.slimeType = SlimeType::Shiny;
+    shiny.userCreated = false;
+    SlimeMaking::slimeOverride = shiny;
+    engine->LoadSceneNow("Scene");
+    Step(2);
+    SlimeMaking::slimeOverride.reset();
+    ASSERT_NE(Camera::main(), nullptr);
+    MeshDeformer* deformer = engine->FindObjectOfType<MeshDeformer>();
+    ASSERT_NE(deformer, nullptr);
+    ASSERT_NE(engine->FindObjectOfType<MeshDeformerInput>(), nullptr);
+    EXPECT_NE(deformer->gameObject().GetComponent<Collider>(), nullptr);
+    const MeshRenderer* renderer = deformer->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_GE(renderer->sharedMaterials.size(), 2u);
+    EXPECT_TRUE(renderer->sharedMaterials[0]->transparent()) << "slot 0: the decoration layer";
+    EXPECT_FALSE(renderer->sharedMaterials[1]->transparent()) << "slot 1: the body";
+    EXPECT_EQ(engine->FindObjectOfType<MeldDynamicRipple>(), nullptr);
 }
 
 TEST_F(BuildScenesTest, ScenesRebuildCleanly) {
