@@ -36,7 +36,7 @@ constexpr Color kAccent{1.0f, 0.45f, 0.68f, 1.0f};
 // The camera of each layout: full screen puts the slime big in the middle; windowed pulls back
 // and to the left, so the slime sits in the space right of the list, framed by the panels.
 constexpr Vector3 kFullscreenCamera{0.0f, 0.62f, -3.6f};
-constexpr Vector3 kWindowedCamera{-0.62f, 0.5f, -4.5f};
+constexpr Vector3 kWindowedCamera{-0.5f, 0.55f, -5.0f};
 constexpr float kLayoutSeconds = 0.35f;  // s of one layout change
 
 // The slime list: square cards in one column, scrolled vertically.
@@ -282,7 +282,7 @@ void BuildSampleScene(Engine& engine) {
         Image& iconImage = AddImage(icon, modes[i].icon, Color::White());
         iconImage.preserveAspect = true;
         iconImage.raycastTarget = false;
-        CreateLabel(engine, "Label", rect.transform(), modes[i].label, 20, TextAnchor::MiddleCenter, kInk, {0.5f, 0.0f},
+        CreateLabel(engine, "Label", rect.transform(), modes[i].label, 18, TextAnchor::MiddleCenter, kInk, {0.5f, 0.0f},
                     {0.0f, 15.0f}, {130.0f, 26.0f})
             .raycastTarget = false;
         rect.gameObject().AddComponent<Button>().targetGraphic = &card;
