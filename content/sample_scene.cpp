@@ -324,7 +324,7 @@ void BuildSampleScene(Engine& engine) {
 
     // The settings panel: the squish volume, the designer, the catalogue, the three toys.
     RectTransform& panel = CreateRect(engine, "Settings Panel", ui, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                      {0.0f, 20.0f}, {540.0f, 420.0f});
+                                      {0.0f, 34.0f}, {540.0f, 380.0f});
     AddImage(panel, assets.Panel(), {1.0f, 0.96f, 0.98f, 0.97f}, true);
     CreateLabel(engine, "Title", panel.transform(), "Settings", 38, TextAnchor::MiddleCenter, kInk, {0.5f, 1.0f},
                 {0.0f, -44.0f}, {400.0f, 50.0f});
@@ -341,11 +341,11 @@ void BuildSampleScene(Engine& engine) {
     Button* toyButtons[3];
     for (int i = 0; i < 3; ++i)
         toyButtons[i] = &CreateTextButton(engine, std::string(toyLabels[i]) + " Button", panel.transform(),
-                                          {static_cast<float>(i - 1) * 156.0f, 10.0f}, {140.0f, 64.0f}, toyLabels[i],
+                                          {static_cast<float>(i - 1) * 156.0f, 16.0f}, {140.0f, 64.0f}, toyLabels[i],
                                           {0.55f, 0.32f, 0.62f, 1.0f});
-    Button& createButton = CreateTextButton(engine, "Create Slime Button", panel.transform(), {-118.0f, -100.0f},
+    Button& createButton = CreateTextButton(engine, "Create Slime Button", panel.transform(), {-118.0f, -86.0f},
                                             {220.0f, 70.0f}, "Create a slime", kAccent);
-    Button& menuButton = CreateTextButton(engine, "Menu Button", panel.transform(), {118.0f, -100.0f}, {220.0f, 70.0f},
+    Button& menuButton = CreateTextButton(engine, "Menu Button", panel.transform(), {118.0f, -86.0f}, {220.0f, 70.0f},
                                           "All games", {0.4f, 0.62f, 0.95f, 1.0f});
     Animator& menuAnimator = panel.gameObject().AddComponent<Animator>();
     {

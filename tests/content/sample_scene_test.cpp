@@ -11,8 +11,10 @@
 
 #include "content/build.h"
 #include "content/jelly_slimes.h"
+#include "content/meshes.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/mesh.h"
 #include "platform/ui.h"
 #include "shell/slime_game_controller.h"
 #include "shell/slime_manager.h"
@@ -109,6 +111,44 @@ TEST(JellySlimes, PortraitsShowTheSlimeInItsMaterial) {
         EXPECT_GT(highlight, 8) << "a wet highlight on the upper half";
     }
 }
+
+// Every slime's feel on a small stand-in body at the scene's scale: a held finger dents it
+// visibly but not wildly, and after letting go it wobbles back towards rest.
+class JellySlimeFeel : public test::EngineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(JellySlimeFeel, AHeldPressDentsAndTheSlimeSettlesBack) {
+    const Slime slime = MakeJellySlimes()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(slime.name);
+    Jellyfier* jelly = nullptr;
+    Build([&](Engine& e) {
+        GameObject& body = e.CreateObject("Body");
+        body.transform().localScale = {2.0f, 2.0f, 2.0f};
+        body.AddComponent<MeshFilter>().sharedMesh = MakeSphereMesh(10);
+        jelly = &body.AddComponent<Jellyfier>();
+        jelly->bounceSpeed = slime.bounceSpeed;
+        jelly->stiffness = slime.stiffness;
+    });
+    Step();
+    const auto largest = [&] {
+        float m = 0.0f;
+        for (JellyVertex v : jelly->jellyVertices) m = std::max(m, v.GetCurrentDisplacement().Magnitude());
+        return m;
+    };
+    const Vector3 front = jelly->transform().TransformPoint({0.1f, 0.1f, -0.5f});  // where the camera looks
+    float dent = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        jelly->ApplyPressureToPoint(front, slime.pressure, slime.targetElevation, slime.follow, slime.maxFollow,
+                                    slime.aoe, slime.sum);
+        Step();
+        dent = std::max(dent, largest());
+    }
+    EXPECT_GT(dent, 0.01f) << "a press shows (mesh units; the body is 1 across)";
+    EXPECT_LT(dent, 0.35f) << "and does not tear the slime apart";
+    Step(8 * 60);
+    EXPECT_LT(largest(), dent * 0.1f) << "back near rest 8 s after letting go";
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySlime, JellySlimeFeel, ::testing::Range(0, kJellySlimeCount));
 
 class SampleSceneTest : public test::EngineTest {
 protected:

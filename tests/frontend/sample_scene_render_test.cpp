@@ -149,6 +149,15 @@ TEST_F(SampleSceneRenderTest, TheStripIsDrawnOverTheBackdrop) {
         EXPECT_GT(button.y, 40.0f) << "above the banner's room";
         EXPECT_GT(Distance(MeanOf(image, Inset(button, 0.25f)), backdrop), 30.0f) << mode;
     }
+
+    // The settings panel opens over the slime, a pale card in the middle of the screen.
+    engine->Find("Settings Button")->GetComponent<Button>()->Press();
+    Step(20);
+    const RgbaImage settings = Frame("settings");
+    const Rect panel = ScreenRectOf("Settings Panel");
+    EXPECT_NEAR(panel.x + panel.width / 2, kWidth / 2.0f, 1.0f);
+    const Mean card = MeanOf(settings, {panel.x + 20.0f, panel.y + panel.height * 0.5f, 30.0f, 30.0f});
+    EXPECT_GT(card.r + card.g + card.b, 3 * 215.0f) << "the panel's card";
 }
 
 TEST_F(SampleSceneRenderTest, WindowedLayoutAndSoapBubbleModeChangeTheView) {
