@@ -82,7 +82,7 @@ float FitToMainCamera(Engine& engine, Transform& root) {
     if (!OnDepthZero(*camera, {w * 0.5f, h * 0.5f, 0.0f}, centre) || !OnDepthZero(*camera, {w * 0.5f, h, 0.0f}, top) ||
         !OnDepthZero(*camera, {w, h * 0.5f, 0.0f}, right))
         return 1.0f;
-    constexpr float kFill = 0.94f;  // of the view the toy may take
+    constexpr float kFill = 0.86f;  // of the view the toy may take
     const float scale =
         kFill * std::min(std::fabs(top.y - centre.y) / kToyHalfHeight, std::fabs(right.x - centre.x) / kToyHalfWidth);
     root.localPosition = {centre.x, centre.y, 0.0f};
@@ -94,7 +94,8 @@ float FitToMainCamera(Engine& engine, Transform& root) {
 
 constexpr float kGunHeight = -2.3f;  // toy units: the bubbles start on the soap
 constexpr Vector3 kSoapAt{0.0f, -2.05f, 0.55f};
-constexpr Vector3 kSoapSize{3.6f, 1.5f, 1.0f};
+constexpr Vector3 kSoapSize{3.4f, 1.1f, 2.0f};
+constexpr float kSoapTilt = -35.0f;  // degrees about x: the cake shows its top to the camera
 
 // The burst of one bubble: droplets of film thrown out, falling, fading; those that land on the
 // soap drip.
@@ -106,24 +107,24 @@ void AddBurst(GameObject& bubble, float scale) {
     ps.loop = false;
     ps.duration = 0.1f;
     ps.rateOverTime = 0.0f;
-    ps.burstCount = 18;
-    ps.maxParticles = 24;
+    ps.burstCount = 24;
+    ps.maxParticles = 32;
     ps.simulationSpace = ParticleSimulationSpace::World;
     ps.shape = ParticleShape::Sphere;
     ps.shapeRadius = 0.35f;
     ps.startSpeed = 1.9f * scale;
     ps.startSpeedSpread = 0.45f;
-    ps.startLifetime = 0.6f;
+    ps.startLifetime = 0.75f;
     ps.startLifetimeSpread = 0.35f;
-    ps.startSize = 0.13f * scale;
+    ps.startSize = 0.2f * scale;
     ps.startSizeSpread = 0.45f;
-    ps.sizeOverLifetimeEnd = 0.35f;
+    ps.sizeOverLifetimeEnd = 0.45f;
     ps.alphaOverLifetimeEnd = 0.0f;
     ps.gravityModifier = 0.3f * scale;
     ps.drag = 1.6f;
     ps.randomBetweenColors = true;
-    ps.startColor = {0.75f, 0.95f, 1.0f, 0.95f};
-    ps.startColor2 = {1.0f, 0.78f, 0.95f, 0.95f};
+    ps.startColor = {0.45f, 0.85f, 1.0f, 1.0f};
+    ps.startColor2 = {1.0f, 0.55f, 0.88f, 1.0f};
     ps.collisionEnabled = true;
     ps.material = assets.droplet;
     ParticleSound& sound = burst.AddComponent<ParticleSound>();
@@ -161,7 +162,7 @@ ParticleSystem& AddFoam(Engine& engine, Transform& root, float scale) {
     ps.playOnAwake = false;
     ps.loop = true;
     ps.duration = 1.0f;
-    ps.rateOverTime = 55.0f;
+    ps.rateOverTime = 70.0f;
     ps.maxParticles = 160;
     ps.simulationSpace = ParticleSimulationSpace::World;
     ps.shape = ParticleShape::Sphere;
@@ -170,7 +171,7 @@ ParticleSystem& AddFoam(Engine& engine, Transform& root, float scale) {
     ps.startSpeedSpread = 0.6f;
     ps.startLifetime = 1.1f;
     ps.startLifetimeSpread = 0.35f;
-    ps.startSize = 0.22f * scale;
+    ps.startSize = 0.3f * scale;
     ps.startSizeSpread = 0.55f;
     ps.sizeOverLifetimeEnd = 1.4f;
     ps.alphaOverLifetimeEnd = 0.0f;
@@ -201,6 +202,7 @@ GameObject& BuildSoapBubblesToy(Engine& engine, Canvas&) {
     look.subsurface = 0.45f;
     GameObject& soap = CreateMeshObject(engine, "Soap", assets.soapBar, {MakeSlimeMaterial(look)}, kSoapAt, kSoapSize);
     soap.transform().SetParent(&root.transform());
+    soap.transform().localRotation = Quaternion::Euler(kSoapTilt, 0.0f, 0.0f);
     soap.tag = SoapRaycast::kSoapTag;
 
     GameObject& input = engine.CreateObject("Soap Raycast", &root.transform());

@@ -188,15 +188,15 @@ std::shared_ptr<Texture2D> MakeFoamTexture(int size) {
         const float inside = 1.0f - Smooth(0.9f - px, 0.9f + px, r);
         const float ring = Smooth(0.55f, 0.85f, r);
         const float glint = Spot(u, v, -0.3f, 0.35f, 0.22f, 0.18f);
-        return Color{1.0f, 1.0f, 1.0f, inside * std::clamp(0.15f + 0.7f * ring + 0.8f * glint, 0.0f, 1.0f)};
+        return Color{1.0f, 1.0f, 1.0f, inside * std::clamp(0.3f + 0.7f * ring + 0.8f * glint, 0.0f, 1.0f)};
     });
     return pixels::MakeTexture(size, size, px32, "Foam", TextureWrapMode::Clamp);
 }
 
 std::shared_ptr<Texture2D> MakeSoapTexture(int size) {
-    const Color lavender{0.86f, 0.80f, 0.96f, 1.0f};
-    const Color rose{0.98f, 0.84f, 0.90f, 1.0f};
-    const Color cream{1.0f, 0.97f, 0.93f, 1.0f};
+    const Color lavender{0.70f, 0.58f, 0.92f, 1.0f};
+    const Color rose{0.95f, 0.60f, 0.78f, 1.0f};
+    const Color cream{0.98f, 0.90f, 0.92f, 1.0f};
     // Whole periods across the picture, so it tiles.
     const auto px32 = Paint(size, size, [&](float u, float v) {
         const float x = (u + 1.0f) * 0.5f * kTau, y = (v + 1.0f) * 0.5f * kTau;
