@@ -6,11 +6,11 @@
 // popping what it reaches; a full sheet is refilled the way the refill button does it.
 // BM_ToyFrame_SoapBubbles: the first finger rubs the soap (the foam follows it) and every second
 // lifts to tap the highest bubble (a burst, a pop sound, droplets that land on the soap); the
-// other four rest on the screen. A bubble is released every 1 / rate s: those frames make the
-// bubble's copy, the one allocation of the toy (counted in "allocs", per frame on average; the
-// row's "spawns" is bubbles made per frame). BM_ToyFrame_SoapBubblesNoSpawn: the emitter switched
-// off once the sky is full, its bubbles kept, the first finger only rubbing the soap: what the
-// rest of the toy costs, and that it allocates nothing.
+// other four rest on the screen. A bubble is released every 1 / rate s ("spawns" per frame),
+// after the first ones from the bubbles that left ("allocs": what sending one out again still
+// costs, the engine's activation of its object).
+// BM_ToyFrame_SoapBubblesNoSpawn: the emitter switched off once the sky is full, its bubbles
+// kept, the first finger only rubbing the soap: what the rest of the toy costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -135,9 +135,9 @@ void SoapFrames(benchmark::State& state, bool spawning) {
             const float a = static_cast<float>(s.frame) * 0.1f + static_cast<float>(f);
             input.PushTouchMove(f, s.Screen({-4.0f + 1.8f * static_cast<float>(f), 2.0f + 0.1f * std::sin(a)}));
         }
-        const int childrenBefore = gun->transform().childCount();
+        const float sinceLast = gun->time;
         s.engine.RunFrame(kDt);
-        spawns += gun->transform().childCount() > childrenBefore;
+        spawns += gun->time < sinceLast;  // the emitter starts counting again when it shoots
         s.DrainSound(sound);
     };
     if (!spawning) s.engine.input.PushTouchDown(0, s.Screen({soapAt.x, soapAt.y + 0.3f}));
@@ -158,7 +158,8 @@ void SoapFrames(benchmark::State& state, bool spawning) {
     watch.Report(state);
     state.counters["spawns"] =
         benchmark::Counter(static_cast<double>(spawns) / static_cast<double>(state.iterations()));
-    state.counters["bubbles"] = benchmark::Counter(static_cast<double>(gun->transform().childCount()));
+    s.engine.FindObjectsOfType(bubbles);
+    state.counters["bubbles"] = benchmark::Counter(static_cast<double>(bubbles.size()));
 }
 
 void BM_ToyFrame_SoapBubbles(benchmark::State& state) { SoapFrames(state, true); }

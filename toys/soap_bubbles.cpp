@@ -22,6 +22,7 @@ Vector3 FromFrame(const Transform* frame, Vector3 local) { return frame ? frame-
 
 void SoapBubblesGun::Start() {
     if (rate == 0.0f) rate = 0.01f;
+    spare_.reserve(32);
 }
 
 void SoapBubblesGun::Update() {
@@ -44,8 +45,22 @@ void SoapBubblesGun::ShootBubble() {
     const Transform* frame = ToyFrame(*this);
     const Vector3 gunInFrame = ToFrame(frame, transform().position());
     const Vector3 world = FromFrame(frame, {static_cast<float>(x), gunInFrame.y, 0.0f});
-    engine().Instantiate(soapBubblePrefab, transform().InverseTransformPoint(world), Quaternion::Identity(),
-                         &transform());
+    const Vector3 local = transform().InverseTransformPoint(world);
+    while (!spare_.empty()) {
+        Ref<SoapBubble> spare = spare_.back();
+        spare_.pop_back();
+        if (SoapBubble* bubble = spare.get()) {
+            bubble->Respawn(local);
+            return;
+        }
+    }
+    engine().Instantiate(soapBubblePrefab, local, Quaternion::Identity(), &transform());
+}
+
+void SoapBubblesGun::Recycle(SoapBubble& bubble) {
+    bubble.CancelInvoke();
+    bubble.gameObject().SetActive(false);
+    spare_.emplace_back(bubble);
 }
 
 std::span<const Operation> SoapBubblesGun::Operations() const {
@@ -63,7 +78,13 @@ const Transform* SoapBubble::Frame() const {
     return nullptr;
 }
 
-void SoapBubble::Start() {
+void SoapBubble::Awake() {
+    template_ = {upSpeed, upSpeedFork, sideMagnitude, sideFrequency, lifetime, transform().localScale};
+}
+
+void SoapBubble::Start() { BeginLife(); }
+
+void SoapBubble::BeginLife() {
     Random& random = engine().random;
     upSpeed += random.Range(-upSpeedFork, upSpeedFork);
     const Vector3 at = ToFrame(Frame(), transform().position());
@@ -74,7 +95,33 @@ void SoapBubble::Start() {
     transform().localScale = {s, s, s};
 }
 
+void SoapBubble::Respawn(Vector3 localPosition) {
+    upSpeed = template_.upSpeed;
+    upSpeedFork = template_.upSpeedFork;
+    sideMagnitude = template_.sideMagnitude;
+    sideFrequency = template_.sideFrequency;
+    lifetime = template_.lifetime;
+    life = 0.0f;
+    popped_ = false;
+    removing_ = false;
+    transform().localPosition = localPosition;
+    transform().localRotation = Quaternion::Identity();
+    transform().localScale = template_.scale;
+    if (Renderer* r = renderer.get()) r->SetEnabled(true);
+    if (Collider2D* c = collider.get()) c->SetEnabled(true);
+    if (ParticleSystem* burst = explodeParticles.get()) burst->Stop(true);
+    // Like a new copy: no frame in the one it is made in, the start-up before the next.
+    startPending_ = true;
+    respawnFrame_ = engine().frameCount();
+    gameObject().SetActive(true);
+}
+
 void SoapBubble::Update() {
+    if (startPending_) {
+        if (engine().frameCount() == respawnFrame_) return;
+        startPending_ = false;
+        BeginLife();
+    }
     const Time& clock = engine().time;
     life += clock.deltaTime;
     if (life >= lifetime) RemoveBubble();
@@ -98,7 +145,10 @@ void SoapBubble::Explode() {
 void SoapBubble::RemoveBubble() {
     if (removing_) return;
     removing_ = true;
-    engine().Destroy(gameObject());
+    if (SoapBubblesGun* gun = toys::FindInParents<SoapBubblesGun>(gameObject()))
+        gun->Recycle(*this);
+    else
+        engine().Destroy(gameObject());
 }
 
 std::span<const Operation> SoapBubble::Operations() const {

@@ -52,6 +52,8 @@ protected:
         return *made;
     }
     [[nodiscard]] std::vector<SoapBubble*> Bubbles() const { return engine->FindObjectsOfType<SoapBubble>(); }
+    // Out of the scene: destroyed, or hidden and kept by its emitter for a later bubble.
+    [[nodiscard]] static bool Gone(const Ref<SoapBubble>& b) { return !b || !b->gameObject().activeSelf(); }
 
     float lifetime = 100.0f;
     std::vector<float> spawnTimes;
@@ -68,6 +70,7 @@ TEST_F(SoapBubbles, ANewBubbleEveryOneOverRateSeconds) {
     for (const Case c : {Case{2.0f, 3.0f, 1.0f / 60.0f, 0.5f}, Case{0.0f, 205.0f, 1.0f / 3.0f, 100.0f}}) {
         SCOPED_TRACE("rate " + std::to_string(c.rate));
         spawnTimes.clear();
+        lifetime = 1000.0f;  // every bubble a new copy, so the template sees each one
         SoapBubblesGun& gun = MakeGun(c.rate);
         Step(static_cast<int>(c.seconds / c.dt), c.dt);
         ASSERT_GE(spawnTimes.size(), 2u);
@@ -166,9 +169,9 @@ TEST_F(SoapBubbles, ATapPopsOnceWithABurstAndOneSoundAndTheBubbleGoesThreeSecond
     Ref<SoapBubble> alive(b);
     const float poppedAt = engine->time.time - 4.0f * kFrameTime;
     while (engine->time.time < poppedAt + SoapBubble::kRemoveAfterPop - 0.05f) Step();
-    EXPECT_TRUE(alive);
+    EXPECT_FALSE(Gone(alive));
     Step(6);
-    EXPECT_FALSE(alive);
+    EXPECT_TRUE(Gone(alive));
 }
 
 TEST_F(SoapBubbles, ALifetimeThatEndsAfterThePopRemovesTheBubbleAtOnce) {
@@ -182,9 +185,9 @@ TEST_F(SoapBubbles, ALifetimeThatEndsAfterThePopRemovesTheBubbleAtOnce) {
     while (b->life < 1.0f) Step();
     b->Explode();
     while (b->life < 2.0f - 1.5f * kFrameTime) Step();
-    ASSERT_TRUE(b);
+    ASSERT_FALSE(Gone(b));
     Step(2);
-    EXPECT_FALSE(b);
+    EXPECT_TRUE(Gone(b));
 }
 
 TEST_F(SoapBubbles, HidingTheEmitterFreezesItAndItsBubbles) {
@@ -197,6 +200,45 @@ TEST_F(SoapBubbles, HidingTheEmitterFreezesItAndItsBubbles) {
     Step(120);
     EXPECT_EQ(spawnTimes.size(), 1u);
     EXPECT_EQ(b.transform().position(), before);
+}
+
+TEST_F(SoapBubbles, ABubbleThatLeftComesBackAsTheNextOneWithTheTemplatesSettings) {
+    lifetime = 0.5f;
+    SoapBubblesGun& gun = MakeGun(0.01f);
+    gun.ShootBubble();
+    Step();
+    Ref<SoapBubble> first(Bubbles().at(0));
+    first->Explode();  // popped, then its lifetime ends first
+    Step(40);
+    ASSERT_TRUE(Gone(first));
+    ASSERT_TRUE(first);  // kept by the emitter
+    EXPECT_EQ(Bubbles().size(), 0u);
+    // Many lives in a row: each starts from the template, never from the last life's values.
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const size_t made = spawnTimes.size();
+        gun.ShootBubble();
+        EXPECT_EQ(spawnTimes.size(), made) << "no new copy";
+        ASSERT_FALSE(Gone(first));
+        EXPECT_FALSE(first->popped());
+        EXPECT_TRUE(first->renderer->enabled());
+        EXPECT_TRUE(first->collider->enabled());
+        EXPECT_EQ(first->explodeParticles->particleCount(), 0);
+        EXPECT_EQ(first->life, 0.0f);
+        Step();  // its start-up, then its first frame, as a new copy's
+        EXPECT_GE(first->upSpeed, 0.8f);
+        EXPECT_LE(first->upSpeed, 1.2f);
+        EXPECT_GE(first->sideMagnitude, 0.2f);
+        EXPECT_LE(first->sideMagnitude, 0.6f);
+        EXPECT_NEAR(first->initialPos.y, -2.0f, 0.05f);
+        EXPECT_NEAR(first->life, kFrameTime, 1e-6f);
+        Step(40);
+        EXPECT_TRUE(Gone(first));
+    }
+    // Two at once: the spare one and a new copy.
+    gun.ShootBubble();
+    gun.ShootBubble();
+    EXPECT_EQ(spawnTimes.size(), 2u);
 }
 
 }  // namespace
