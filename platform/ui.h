@@ -34,6 +34,7 @@
 // ---------------------------------------------------------------------------------------------
 #pragma once
 
+#include "platform/ui/animator_curves.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event.h"

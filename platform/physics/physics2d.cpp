@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/camera.h"
+
 namespace squish {
 
 namespace {
 
 std::uint64_t nextCreationOrder = 0;
+constexpr int kPointerLayers = ~(1 << 2);  // every layer but 2, "ignore ray casts", as for 3-D colliders
 
 constexpr float Dot2(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
@@ -132,6 +135,55 @@ void Physics2DWorld::Add(Collider2D& collider) {
 }
 
 void Physics2DWorld::Remove(const Component& collider) { std::erase(colliders_, &collider); }
+
+namespace {
+
+void Send(GameObject& object, void (Component::*notification)()) {
+    if (!object.activeInHierarchy()) return;
+    // By index: a notification may add a component to the object.
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        Component* c = object.components()[i].get();
+        if (c->enabled()) (c->*notification)();
+    }
+}
+
+}  // namespace
+
+void Physics2DWorld::PointerStep(Engine& engine) {
+    GameObject* under = nullptr;
+    if (Camera* camera = Camera::main()) {
+        const Ray ray = camera->ScreenPointToRay(engine.input.mousePosition());
+        Collider2D* best = nullptr;
+        for (Collider2D* c : colliders_) {
+            if (best && c->creationOrder() < best->creationOrder()) continue;
+            if (!c->enabled() || !c->gameObject().activeInHierarchy() || !InMask(*c, kPointerLayers)) continue;
+            // Where the ray meets the collider's plane; a ray along the plane or away from it misses.
+            const float planeZ = c->transform().position().z;
+            if (ray.direction.z == 0.0f) continue;
+            const float distance = (planeZ - ray.origin.z) / ray.direction.z;
+            if (distance < 0.0f) continue;
+            const Vector3 at = ray.GetPoint(distance);
+            if (c->OverlapPoint({at.x, at.y})) best = c;
+        }
+        if (best) under = &best->gameObject();
+    }
+    GameObject* before = hovered_.get();
+    if (under != before) {
+        hovered_ = under;
+        if (before) Send(*before, &Component::OnMouseExit);
+        if (under) Send(*under, &Component::OnMouseEnter);
+    }
+    const Input& input = engine.input;
+    if (input.GetMouseButtonDown(0)) {
+        pressed_ = under;
+        if (under) Send(*under, &Component::OnMouseDown);
+    } else if (input.GetMouseButton(0)) {
+        if (GameObject* held = pressed_.get()) Send(*held, &Component::OnMouseDrag);
+    } else if (GameObject* held = pressed_.get()) {
+        pressed_ = nullptr;
+        Send(*held, &Component::OnMouseUp);
+    }
+}
 
 Collider2D* Physics2D::OverlapPoint(Engine& engine, Vector2 point, int layerMask) {
     return Query(engine, layerMask, [&](const Collider2D& c) { return c.OverlapPoint(point); });

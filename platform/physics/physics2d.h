@@ -6,6 +6,16 @@
 // of the mask. Where several colliders match, the query returns the most recently created one
 // (the collider added last lies on top, the way later menu objects are drawn over earlier ones).
 // Queries allocate nothing.
+//
+// Pointer (frame step 3, beside the 3-D colliders' own): the main camera's ray through the pointer
+// position meets each collider's plane (z of its object's world position); the collider that
+// holds that point, chosen as the queries choose, is under the pointer. Its object hears
+// OnMouseExit / OnMouseEnter when the object under the pointer changed, OnMouseDown on the frame
+// mouse button 0 goes down over it, OnMouseDrag on later frames while the button stays held (to
+// the object it went down on) and OnMouseUp on release: the same notifications, in the same
+// order, as a 3-D collider's (physics3d.h). On a touch screen the first finger is the pointer, so
+// a finger that touches or slides onto a collider enters it. An object with a 2-D and a 3-D
+// collider hears both.
 #pragma once
 
 #include <cstdint>
@@ -86,10 +96,15 @@ public:
     void Add(Collider2D& collider);
     void Remove(const Component& collider);
     void Forget(Component& component) override { Remove(component); }
+    void PointerStep(Engine& engine) override;
     [[nodiscard]] const std::vector<Collider2D*>& colliders() const { return colliders_; }
+    // The object whose 2-D collider was under the pointer at the last pointer step (none: nothing).
+    [[nodiscard]] GameObject* hovered() const { return hovered_.get(); }
 
 private:
     std::vector<Collider2D*> colliders_;
+    Ref<GameObject> hovered_;
+    Ref<GameObject> pressed_;  // the object mouse button 0 went down on
 };
 
 class Physics2D {

@@ -1,8 +1,72 @@
 #include "platform/render/animator.h"
 
+#include <cmath>
+
 #include "platform/base/log.h"
+#include "platform/render/renderer.h"
 
 namespace squish {
+
+namespace {
+
+// The object at `path` under `root` ("" is root itself); nullptr when a step names no child.
+GameObject* Resolve(GameObject& root, std::string_view path) {
+    Transform* t = &root.transform();
+    while (!path.empty() && t) {
+        const size_t slash = path.find('/');
+        t = t->Find(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return t ? &t->gameObject() : nullptr;
+}
+
+void Set(const AnimatorCurve& curve, GameObject& target, Vector3 v) {
+    Transform& t = target.transform();
+    switch (curve.property) {
+        case AnimatedProperty::LocalPosition: t.localPosition = v; break;
+        case AnimatedProperty::LocalScale: t.localScale = v; break;
+        case AnimatedProperty::LocalEulerAngles: t.localRotation = Quaternion::Euler(v.x, v.y, v.z); break;
+        case AnimatedProperty::SpriteAlpha:
+            if (auto* r = target.GetComponent<SpriteRenderer>()) r->color.a = v.x;
+            break;
+        case AnimatedProperty::Custom:
+            if (curve.apply) curve.apply(target, v);
+            break;
+    }
+}
+
+}  // namespace
+
+Vector3 AnimatorCurve::Sample(float seconds) const {
+    if (keys.empty()) return {};
+    if (seconds <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const AnimatorKey& b = keys[i];
+        if (seconds > b.time) continue;
+        const AnimatorKey& a = keys[i - 1];
+        const float span = b.time - a.time;
+        const float k = span > 0.0f ? (seconds - a.time) / span : 1.0f;
+        return a.value + (b.value - a.value) * k;
+    }
+    return keys.back().value;
+}
+
+void Animator::Apply(const AnimatorState& state, bool entering) {
+    if (state.curves.empty()) return;
+    const float length = state.length > 0.0f ? state.length : 1.0f;
+    float seconds = normalizedTime_ * length;
+    if (state.loop && normalizedTime_ > 1.0f) seconds = std::fmod(seconds, length);
+    for (const AnimatorCurve& curve : state.curves) {
+        GameObject* target = Resolve(gameObject(), curve.path);
+        if (!target) {
+            if (entering)
+                Log::Error("Animator \"" + gameObject().name + "\", state \"" + state.name + "\": no object \"" +
+                           curve.path + "\" to animate");
+            continue;
+        }
+        Set(curve, *target, curve.Sample(seconds));
+    }
+}
 
 const AnimatorState* Animator::FindState(std::string_view stateName) const {
     for (const AnimatorState& s : states)
@@ -15,6 +79,7 @@ bool Animator::HasState(std::string_view stateName) const { return FindState(sta
 void Animator::Enter(const AnimatorState& state) {
     current_ = state.name;
     normalizedTime_ = 0.0f;
+    Apply(state, true);
     if (state.pose) state.pose(gameObject(), 0.0f);
 }
 
@@ -39,6 +104,7 @@ void Animator::Update() {
     const float length = state->length > 0.0f ? state->length : 1.0f;
     normalizedTime_ += engine().time.deltaTime * speed / length;
     if (!state->loop && normalizedTime_ > 1.0f) normalizedTime_ = 1.0f;
+    Apply(*state, false);
     if (state->pose) state->pose(gameObject(), normalizedTime_);
 
     for (const AnimatorTransition& t : transitions) {

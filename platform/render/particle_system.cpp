@@ -1,5 +1,6 @@
 #include "platform/render/particle_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/physics3d.h"
@@ -21,12 +22,14 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Play() {
-    if (!playing_) {
+    const bool starting = !playing_;
+    if (starting) {
         time_ = 0.0f;
         emitDebt_ = 0.0f;
     }
     playing_ = true;
     paused_ = false;
+    if (starting && burstCount > 0) Emit(burstCount);
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -67,19 +70,32 @@ void ParticleSystem::EmitOne() {
         }
         case ParticleShape::Point: break;
     }
+    // Spreads are drawn only when set, so a system without them draws as many numbers as before.
+    const auto spread = [&random](float value, float fraction) {
+        return fraction > 0.0f ? value * random.Range(1.0f - fraction, 1.0f + fraction) : value;
+    };
+    const float speed = spread(startSpeed, startSpeedSpread);
     Particle p;
     if (simulationSpace == ParticleSimulationSpace::World) {
         const Transform& t = transform();
         p.position = t.TransformPoint(offset);
-        p.velocity = t.TransformDirection(dir) * startSpeed;
+        p.velocity = t.TransformDirection(dir) * speed;
     } else {
         p.position = offset;
-        p.velocity = dir * startSpeed;
+        p.velocity = dir * speed;
     }
     p.color = startColor;
-    p.size = startSize;
-    p.remainingLifetime = startLifetime;
-    p.startLifetime = startLifetime;
+    if (randomBetweenColors) {
+        const float k = random.Range(0.0f, 1.0f);
+        p.color = {startColor.r + (startColor2.r - startColor.r) * k, startColor.g + (startColor2.g - startColor.g) * k,
+                   startColor.b + (startColor2.b - startColor.b) * k,
+                   startColor.a + (startColor2.a - startColor.a) * k};
+    }
+    p.startAlpha = p.color.a;
+    p.size = spread(startSize, startSizeSpread);
+    p.startSize = p.size;
+    p.startLifetime = spread(startLifetime, startLifetimeSpread);
+    p.remainingLifetime = p.startLifetime;
     particles_.push_back(p);
 }
 
@@ -98,6 +114,10 @@ void ParticleSystem::Simulate(float dt) {
         p.remainingLifetime -= dt;
         if (p.remainingLifetime <= 0.0f) continue;
         p.velocity += gravity * dt;
+        if (drag > 0.0f) p.velocity = p.velocity * std::max(0.0f, 1.0f - drag * dt);
+        const float age = p.startLifetime > 0.0f ? 1.0f - p.remainingLifetime / p.startLifetime : 1.0f;
+        p.size = p.startSize * (1.0f + (sizeOverLifetimeEnd - 1.0f) * age);
+        p.color.a = p.startAlpha * (1.0f + (alphaOverLifetimeEnd - 1.0f) * age);
         const Vector3 next = p.position + p.velocity * dt;
         if (collisionEnabled) {
             const Vector3 from = local ? t.TransformPoint(p.position) : p.position;

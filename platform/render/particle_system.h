@@ -19,6 +19,8 @@ struct Particle {
     float size = 1.0f;               // world units
     float remainingLifetime = 0.0f;  // s
     float startLifetime = 0.0f;      // s
+    float startSize = 1.0f;          // world units, at emission (size follows sizeOverLifetimeEnd)
+    float startAlpha = 1.0f;         // at emission (alpha follows alphaOverLifetimeEnd)
 };
 
 enum class ParticleSimulationSpace { Local, World };
@@ -46,11 +48,24 @@ public:
     float startSpeed = 5.0f;     // units per second
     float startSize = 1.0f;      // world units
     Color startColor = Color::White();
+    // Per-particle spread at emission, each a fraction of the value above (0 = none): speed,
+    // size and lifetime are drawn from value * [1 - spread, 1 + spread].
+    float startSpeedSpread = 0.0f;
+    float startSizeSpread = 0.0f;
+    float startLifetimeSpread = 0.0f;
+    // When set, each particle's colour is drawn between startColor and startColor2.
+    bool randomBetweenColors = false;
+    Color startColor2 = Color::White();
     float gravityModifier = 0.0f;  // times 9.81 units/s^2 down (-y)
     int maxParticles = 1000;       // emission stops while this many are alive
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+    float drag = 0.0f;  // 1/s: velocity loses drag * dt of itself each step
+    // Over each particle's life, linearly from its start value to the start value times these.
+    float sizeOverLifetimeEnd = 1.0f;
+    float alphaOverLifetimeEnd = 1.0f;
     // Emission.
     float rateOverTime = 10.0f;  // particles per second while playing
+    int burstCount = 0;          // particles emitted at once when Play() starts a cycle
     // Shape.
     ParticleShape shape = ParticleShape::Cone;
     float shapeAngle = 25.0f;  // degrees, cone half angle
@@ -62,6 +77,7 @@ public:
     // Rendering.
     std::shared_ptr<Material> material;
 
+    // Starts a cycle when not playing (emitting burstCount at once); resumes a paused one.
     void Play();
     // Stops emitting; live particles play out unless `clear`.
     void Stop(bool clear = false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "tests/support/harness.h"
@@ -86,6 +88,77 @@ TEST_F(Particles, CollidingParticlesDieAndNotifyTheirObject) {
     ps.Simulate(0.2f);  // crosses z = 0.95
     EXPECT_EQ(counter.hits, (std::vector<std::string>{"Wall", "Wall"}));
     EXPECT_EQ(ps.particleCount(), 0);
+}
+
+TEST_F(Particles, PlayStartsACycleWithItsBurstOnlyOnce) {
+    ParticleSystem& ps = Make();
+    ps.Stop(true);
+    ps.rateOverTime = 0.0f;
+    ps.burstCount = 7;
+    ps.Play();
+    EXPECT_EQ(ps.particleCount(), 7);
+    ps.Play();  // already playing: no second burst
+    ps.Pause();
+    ps.Play();  // resumes
+    EXPECT_EQ(ps.particleCount(), 7);
+    ps.Stop();
+    ps.Play();
+    EXPECT_EQ(ps.particleCount(), 14);
+}
+
+TEST_F(Particles, SpreadsAndColoursStayInTheirRanges) {
+    ParticleSystem& ps = Make();
+    ps.Stop(true);
+    ps.startSpeed = 2.0f;
+    ps.startSpeedSpread = 0.5f;
+    ps.startSize = 0.2f;
+    ps.startSizeSpread = 0.25f;
+    ps.startLifetime = 4.0f;
+    ps.startLifetimeSpread = 0.5f;
+    ps.randomBetweenColors = true;
+    ps.startColor = {1, 0, 0, 1};
+    ps.startColor2 = {0, 0, 1, 0.5f};
+    ps.Emit(200);
+    float minSpeed = 10, maxSpeed = 0, minLife = 10, maxLife = 0;
+    for (const Particle& p : ps.particles()) {
+        const float speed = p.velocity.Magnitude();
+        minSpeed = std::min(minSpeed, speed), maxSpeed = std::max(maxSpeed, speed);
+        minLife = std::min(minLife, p.startLifetime), maxLife = std::max(maxLife, p.startLifetime);
+        EXPECT_GE(p.size, 0.15f - 1e-6f);
+        EXPECT_LE(p.size, 0.25f + 1e-6f);
+        // On the line from red to half-clear blue.
+        EXPECT_NEAR(p.color.r + p.color.b, 1.0f, 1e-5f);
+        EXPECT_NEAR(p.color.a, 1.0f - 0.5f * p.color.b, 1e-5f);
+        EXPECT_EQ(p.remainingLifetime, p.startLifetime);
+    }
+    EXPECT_GE(minSpeed, 1.0f - 1e-5f);
+    EXPECT_LE(maxSpeed, 3.0f + 1e-5f);
+    EXPECT_LT(minSpeed, 1.3f);  // the spread is used, not just its centre
+    EXPECT_GT(maxSpeed, 2.7f);
+    EXPECT_GE(minLife, 2.0f);
+    EXPECT_LE(maxLife, 6.0f);
+}
+
+TEST_F(Particles, SizeAlphaAndSpeedChangeOverALife) {
+    ParticleSystem& ps = Make();
+    ps.Stop(true);
+    ps.shape = ParticleShape::Point;
+    ps.startSpeed = 4.0f;
+    ps.startLifetime = 1.0f;
+    ps.startSize = 0.5f;
+    ps.startColor = {1, 1, 1, 0.8f};
+    ps.sizeOverLifetimeEnd = 2.0f;
+    ps.alphaOverLifetimeEnd = 0.0f;
+    ps.drag = 1.0f;
+    ps.Emit(1);
+    ps.Simulate(0.25f);
+    ASSERT_EQ(ps.particleCount(), 1);
+    EXPECT_NEAR(ps.particles()[0].size, 0.5f * 1.25f, 1e-5f);
+    EXPECT_NEAR(ps.particles()[0].color.a, 0.8f * 0.75f, 1e-5f);
+    EXPECT_NEAR(ps.particles()[0].velocity.z, 4.0f * 0.75f, 1e-5f);
+    ps.Simulate(0.5f);
+    EXPECT_NEAR(ps.particles()[0].size, 0.5f * 1.75f, 1e-5f);
+    EXPECT_NEAR(ps.particles()[0].color.a, 0.8f * 0.25f, 1e-5f);
 }
 
 }  // namespace
