@@ -10,6 +10,17 @@ std::vector<SceneEntry> BuildScenes() {
         {"SampleScene", BuildSampleScene},
         {"Scene", BuildPlayScene},
         {"ads", BuildAdsScene},
+        {"GameScene1", BuildRainPondScene},
+        {"GameScene2", BuildStressBallScene},
+        {"GameScene3", BuildJellyFieldScene},
+        {"GameScene4", BuildGlitterGooScene},
+        {"GameScene5", BuildMoodSlimeScene},
+        {"GameScene6", BuildJellyMarimbaScene},
+        {"GameScene7", BuildSquishMolesScene},
+        {"GameScene8", BuildBalloonSlimeScene},
+        {"GameScene9", BuildWobbleTowerScene},
+        {"GameScene10", BuildSlimeSnakeScene},
+        {"Picture Slime", BuildPictureScene},
         {"SoundMixer", BuildSoundMixerScene},
     };
     // clang-format on

@@ -7,7 +7,9 @@
 //   2 "Scene"        the play scene: a spring-deformer slime and the ripple Classic slime
 //   3 "ads"          a test scene for the advertising (not a player's scene): an ad manager in
 //                    test mode and a button for each path (content/ads_scene.cpp)
-//   4 "SoundMixer"   the ambient sound mixer: eight looping sounds with a slider each, locked
+//   4..13 "GameScene1" .. "GameScene10"  the catalogue's ten games (content/games/, one file each)
+//   14 "Picture Slime"  a slime to pose and capture, the coin balance (content/picture_scene.cpp)
+//   15 "SoundMixer"  the ambient sound mixer: eight looping sounds with a slider each, locked
 //                    ones opened by a rewarded video (content/mixer_scene.cpp)
 #pragma once
 
@@ -27,6 +29,18 @@ void BuildSampleScene(Engine& engine);
 void BuildPlayScene(Engine& engine);
 void BuildAdsScene(Engine& engine);
 void BuildSoundMixerScene(Engine& engine);
+// "GameScene1" .. "GameScene10", the games of the catalogue (content/games/), and "Picture Slime".
+void BuildRainPondScene(Engine& engine);
+void BuildStressBallScene(Engine& engine);
+void BuildJellyFieldScene(Engine& engine);
+void BuildGlitterGooScene(Engine& engine);
+void BuildMoodSlimeScene(Engine& engine);
+void BuildJellyMarimbaScene(Engine& engine);
+void BuildSquishMolesScene(Engine& engine);
+void BuildBalloonSlimeScene(Engine& engine);
+void BuildWobbleTowerScene(Engine& engine);
+void BuildSlimeSnakeScene(Engine& engine);
+void BuildPictureScene(Engine& engine);
 
 // The build's ad settings: test mode, so the first network serves its published test units
 // whatever the configured ids hold. Every scene with an ad manager uses them.

@@ -1,6 +1,8 @@
 // The build's scenes: their order and names, and that each scene carries what the game relies on.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "content/build.h"
 #include "platform/audio.h"
 #include "platform/mesh.h"
@@ -27,8 +29,11 @@ TEST_F(BuildScenesTest, ListsTheScenesByIndex) {
     EXPECT_EQ(engine->BuildIndexOf("SampleScene"), 1);
     EXPECT_EQ(engine->BuildIndexOf("Scene"), 2);
     EXPECT_EQ(engine->BuildIndexOf("ads"), 3);
-    EXPECT_EQ(engine->BuildIndexOf("SoundMixer"), 4);
-    EXPECT_EQ(engine->buildScenes().size(), 5u);
+    for (int game = 1; game <= 10; ++game)
+        EXPECT_EQ(engine->BuildIndexOf("GameScene" + std::to_string(game)), 3 + game);
+    EXPECT_EQ(engine->BuildIndexOf("Picture Slime"), 14);
+    EXPECT_EQ(engine->BuildIndexOf("SoundMixer"), 15);
+    EXPECT_EQ(engine->buildScenes().size(), 16u);
 }
 
 TEST_F(BuildScenesTest, StartupOpensTheJellySlimeScene) {
