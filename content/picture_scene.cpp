@@ -8,6 +8,7 @@
 #include "content/sprites.h"
 #include "platform/audio.h"
 #include "shell/picture_slime.h"
+#include "shell/picture_slime_png.h"
 #include "simulation/jellyfier.h"
 #include "simulation/raycaster.h"
 
@@ -88,6 +89,14 @@ void BuildPictureScene(Engine& engine) {
     shot.onClick.AddListener(OperationCall(controller, "OnScreenShotClick"));
     shot.onClick.AddListener(OperationCall(controller, "CaptureScreen"));
     controller.ShareImagePanel = &share.gameObject();
+    controller.picturesFolder = PicturesFolder();
+    RectTransform& saved =
+        CreateRect(engine, "Saved", ui, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -200.0f}, {220.0f, 64.0f});
+    Panel(saved, {0.2f, 0.7f, 0.45f, 0.92f});
+    CreateLabel(engine, "Saved Label", saved.transform(), "Saved", 32, TextAnchor::MiddleCenter, Color::White(),
+                {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 64.0f});
+    saved.gameObject().SetActive(false);
+    controller.savedLabel = &saved.gameObject();
 }
 
 }  // namespace squish

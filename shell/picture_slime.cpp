@@ -1,8 +1,11 @@
 #include "shell/picture_slime.h"
 
+#include <ctime>
 #include <string>
 
+#include "platform/storage.h"
 #include "shell/game_manager.h"
+#include "shell/picture_slime_png.h"
 
 namespace squish {
 
@@ -23,11 +26,10 @@ void PictureSlime::OnScreenShotClick() {
 
 void PictureSlime::OnMainMenuClick() { engine().LoadScene(kMainMenuScene); }
 
-Routine PictureSlime::ShareScreenShot(int width, int height) {
-    co_await EndOfFrame{};
+void PictureSlime::Capture(int width, int height) {
     if (width < 1 || height < 1) {
         Log::Error("PictureSlime: no capture of " + std::to_string(width) + " x " + std::to_string(height) + " px");
-        co_return;
+        return;
     }
     auto capture = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, true);
     capture->name = "Screen Shot";
@@ -36,6 +38,29 @@ Routine PictureSlime::ShareScreenShot(int width, int height) {
     image = std::move(capture);
 }
 
-void PictureSlime::CaptureScreen() { StartCoroutine(ShareScreenShot(engine().screen.width, engine().screen.height)); }
+Routine PictureSlime::ShareScreenShot(int width, int height) {
+    co_await EndOfFrame{};
+    Capture(width, height);
+}
+
+Routine PictureSlime::CaptureAndSave() {
+    co_await EndOfFrame{};
+    Capture(engine().screen.width, engine().screen.height);
+    if (!image || picturesFolder.empty()) co_return;
+    // Two pictures in one second get -2, -3, ... rather than replacing the first.
+    const std::string name = CaptureFileName(std::time(nullptr));
+    std::string path = JoinPath(picturesFolder, name);
+    for (int n = 2; FileExists(path) && n < 100; ++n)
+        path = JoinPath(picturesFolder, name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".png");
+    if (!WriteTextFile(path, EncodePng(*image))) co_return;  // the write said why, in one line
+    lastSaved = path;
+    Log::Info("PictureSlime: saved " + path);
+    if (!savedLabel) co_return;
+    savedLabel->SetActive(true);
+    co_await Seconds{kSavedSeconds};
+    if (savedLabel) savedLabel->SetActive(false);
+}
+
+void PictureSlime::CaptureScreen() { StartCoroutine(CaptureAndSave()); }
 
 }  // namespace squish

@@ -85,7 +85,7 @@ void BuildJellyFieldScene(Engine& engine) {
     mat.reflectivity = 0.1f;
     mat.shininess = 20.0f;
     GameObject& floor = CreateMeshObject(engine, "Mat", assets.Quad(), {MakeSlimeMaterial(mat)}, {0.0f, -0.31f, 0.6f},
-                                         {12.0f, 12.0f, 1.0f}, false);
+                                         {14.0f, 24.0f, 1.0f}, false);
     floor.transform().localRotation = Quaternion::Euler(90.0f, 0.0f, 0.0f);
     floor.layer = Physics::IgnoreRaycastLayer;
 

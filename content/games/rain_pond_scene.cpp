@@ -20,7 +20,7 @@ public:
     Ref<MeldDynamicRipple> pond;
     Ref<AudioSource> drips;
     float dropForce = 1.2f;
-    float tapForce = 3.0f;
+    float tapForce = 1.8f;
 
     void Update() override {
         if (!pond || pond->cols < 3 || pond->rows < 3) return;
@@ -78,14 +78,14 @@ void BuildRainPondScene(Engine& engine) {
     ripple.damping = 0.985f;  // rings travel across the pond before they fade
     ripple.InputForce = 0.12f;
     ripple.DropsPerSec = 0.0f;
-    ripple.scale = 0.9f;
+    ripple.scale = 0.5f;
 
     SlimeLook stone = games::GameLook(5, {2.0f, 2.0f}, {0.85f, 0.82f, 0.78f, 1.0f});
     stone.reflectivity = 0.2f;
     GameObject& rim = CreateMeshObject(engine, "Pond Rim", assets.PoolRim(), {MakeSlimeMaterial(stone)},
                                        {0.0f, 0.0f, 0.0f}, {kDiameter, kDiameter, kDiameter}, false);
     rim.layer = Physics::IgnoreRaycastLayer;
-    CreateShadow(engine, {0.0f, -0.14f, 0.0f}, {kDiameter * 1.35f, kDiameter * 1.35f});
+    CreateShadow(engine, {0.0f, -0.45f, 0.0f}, {kDiameter * 1.35f, kDiameter * 1.35f});
 
     GameObject& cloud = engine.CreateObject("Rain");
     AudioSource& drips = cloud.AddComponent<AudioSource>();

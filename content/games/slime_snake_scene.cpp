@@ -80,7 +80,7 @@ void BuildSlimeSnakeScene(Engine& engine) {
     look.ink = {0.45f, 0.32f, 0.12f, 1.0f};
     games::CreateStage(engine, look, "Slime Snake", "Lead the snake around with your finger");
 
-    SlimeLook sand = games::GameLook(2, {5.0f, 3.0f}, {1.0f, 0.9f, 0.7f, 1.0f});
+    SlimeLook sand = games::GameLook(2, {9.0f, 8.0f}, {1.0f, 0.9f, 0.7f, 1.0f});
     sand.reflectivity = 0.05f;
     sand.shininess = 10.0f;
     GameObject& tray = CreateMeshObject(engine, "Tray", assets.Quad(), {MakeSlimeMaterial(sand)}, {0.0f, -0.15f, 0.0f},

@@ -76,7 +76,7 @@ void BuildWobbleTowerScene(Engine& engine) {
     ContentAssets& assets = ContentAssets::Get();
     games::StageLook look;
     look.backdrop = {0.86f, 0.88f, 1.0f, 1.0f};
-    look.cameraAt = {0.0f, 1.6f, -6.0f};
+    look.cameraAt = {0.0f, 2.0f, -6.0f};
     look.pitch = 10.0f;
     look.viewHeight = 2.7f;
     look.ink = {0.25f, 0.25f, 0.5f, 1.0f};

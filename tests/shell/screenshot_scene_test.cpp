@@ -1,8 +1,13 @@
 // GameManager, PictureSlime and IconPreview: the balance label, the panels hidden for a
 // screenshot, the scene buttons, the capture routine and the icon row.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "shell/game_manager.h"
 #include "shell/icon_preview.h"
 #include "shell/picture_slime.h"
+#include "shell/picture_slime_png.h"
 #include "tests/support/harness.h"
 
 namespace squish {
@@ -155,6 +161,96 @@ TEST_F(ScreenshotScenes, CaptureSizesReadTheLowerLeftCornerAndNoMore) {
     EXPECT_TRUE(Log::Contains("no capture of 0 x 10 px"));
 }
 
+// The image rows of a PNG whose deflate stream is stored blocks (what EncodePng writes), with
+// its size from the header; empty when the file is not laid out so.
+struct PngPicture {
+    int width = 0, height = 0;
+    std::string rows;  // filter byte and RGB per row, top row first
+};
+std::uint32_t Big32(const std::string& b, size_t at) {
+    return (std::uint32_t{static_cast<std::uint8_t>(b[at])} << 24) |
+           (std::uint32_t{static_cast<std::uint8_t>(b[at + 1])} << 16) |
+           (std::uint32_t{static_cast<std::uint8_t>(b[at + 2])} << 8) |
+           std::uint32_t{static_cast<std::uint8_t>(b[at + 3])};
+}
+PngPicture ReadStoredPng(const std::string& file) {
+    PngPicture png;
+    if (file.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return png;
+    std::string z;
+    for (size_t at = 8; at + 8 <= file.size();) {
+        const std::uint32_t length = Big32(file, at);
+        const std::string type = file.substr(at + 4, 4);
+        if (type == "IHDR") {
+            png.width = static_cast<int>(Big32(file, at + 8));
+            png.height = static_cast<int>(Big32(file, at + 12));
+        }
+        if (type == "IDAT") z += file.substr(at + 8, length);
+        at += 12 + length;
+    }
+    for (size_t at = 2; at + 5 <= z.size();) {
+        const size_t n = static_cast<std::uint8_t>(z[at + 1]) | (static_cast<std::uint8_t>(z[at + 2]) << 8);
+        png.rows += z.substr(at + 5, n);
+        if (z[at] & 1) break;
+        at += 5 + n;
+    }
+    return png;
+}
+
+TEST_F(ScreenshotScenes, CaptureSavesAPngOfTheScreenAndSaysSavedAMoment) {
+    ScreenPattern screen;
+    test::TempDir pictures;
+    GameObject* label = nullptr;
+    Build([&](Engine& e) { label = &e.CreateObject("Saved"); });
+    label->SetActive(false);
+    picture->savedLabel = label;
+    picture->picturesFolder = pictures.path() + "/Pictures";  // made when missing
+    picture->CaptureScreen();
+    Step();
+    ASSERT_FALSE(picture->lastSaved.empty());
+    const std::string name = picture->lastSaved.substr(picture->lastSaved.rfind('/') + 1);
+    EXPECT_TRUE(::testing::Matches(::testing::MatchesRegex("squish-[0-9]{8}-[0-9]{6}\\.png"))(name)) << name;
+    EXPECT_TRUE(label->activeSelf());
+    const PngPicture png = ReadStoredPng(pictures.Read("Pictures/" + name));
+    ASSERT_EQ(png.width, engine->screen.width);
+    ASSERT_EQ(png.height, engine->screen.height);
+    const size_t stride = static_cast<size_t>(png.width) * 3 + 1;
+    ASSERT_EQ(png.rows.size(), stride * static_cast<size_t>(png.height));
+    // The file's first row is the screen's top row.
+    for (auto [x, y] : {std::pair{0, 0}, {1279, 0}, {17, 719}, {640, 360}}) {
+        const size_t at = static_cast<size_t>(png.height - 1 - y) * stride + 1 + static_cast<size_t>(x) * 3;
+        EXPECT_EQ(static_cast<std::uint8_t>(png.rows[at]), x % 251) << x << "," << y;
+        EXPECT_EQ(static_cast<std::uint8_t>(png.rows[at + 1]), y % 251) << x << "," << y;
+        EXPECT_EQ(static_cast<std::uint8_t>(png.rows[at + 2]), 77) << x << "," << y;
+    }
+    // A second picture in the same second keeps the first.
+    const std::string first = picture->lastSaved;
+    picture->CaptureScreen();
+    Step();
+    EXPECT_NE(picture->lastSaved, first);
+    EXPECT_FALSE(pictures.Read("Pictures/" + name).empty());
+    Step(static_cast<int>(PictureSlime::kSavedSeconds * 60.0f) + 2);
+    EXPECT_FALSE(label->activeSelf()) << "the label goes after a moment";
+}
+
+TEST_F(ScreenshotScenes, ACaptureThatCannotBeWrittenLogsOneLineAndShowsNothing) {
+    ScreenPattern screen;
+    test::TempDir pictures;
+    pictures.Write("not-a-folder", "x");
+    GameObject* label = nullptr;
+    Build([&](Engine& e) { label = &e.CreateObject("Saved"); });
+    label->SetActive(false);
+    picture->savedLabel = label;
+    picture->picturesFolder = pictures.File("not-a-folder");
+    Log::Clear();
+    picture->CaptureScreen();
+    Step();
+    EXPECT_EQ(Log::Errors().size(), 1u);
+    EXPECT_TRUE(Log::Contains("not-a-folder"));
+    EXPECT_TRUE(picture->lastSaved.empty());
+    EXPECT_FALSE(label->activeSelf());
+    ASSERT_NE(picture->image, nullptr) << "the capture itself is kept";
+}
+
 class IconPreviewTest : public test::EngineTest {
 protected:
     // An icon row under a canvas at a world position away from the origin, made from `count` pictures.
@@ -200,6 +296,52 @@ TEST_F(IconPreviewTest, AnEmptyListMakesNothing) {
     EXPECT_EQ(row.transform().childCount(), 0);
     EXPECT_FALSE(row.icon);
 }
+
+// Where the pictures go: the environment's pictures folder when it is an absolute path, else the
+// home's Pictures, else nowhere.
+struct FolderCase {
+    const char* name;
+    const char* pictures;  // nullptr: unset
+    const char* home;
+    const char* folder;
+};
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+class PicturesFolderTest : public ::testing::TestWithParam<FolderCase> {
+protected:
+    static void Set(const char* key, const char* value) {
+        if (value)
+            setenv(key, value, 1);
+        else
+            unsetenv(key);
+    }
+    static std::string Get(const char* key) {
+        const char* v = std::getenv(key);
+        return v ? v : "\x01unset";
+    }
+    void SetUp() override {
+        savedPictures_ = Get("XDG_PICTURES_DIR");
+        savedHome_ = Get("HOME");
+    }
+    void TearDown() override {
+        Set("XDG_PICTURES_DIR", savedPictures_ == "\x01unset" ? nullptr : savedPictures_.c_str());
+        Set("HOME", savedHome_ == "\x01unset" ? nullptr : savedHome_.c_str());
+    }
+    std::string savedPictures_, savedHome_;
+};
+
+TEST_P(PicturesFolderTest, FollowsTheEnvironment) {
+    Set("XDG_PICTURES_DIR", GetParam().pictures);
+    Set("HOME", GetParam().home);
+    EXPECT_EQ(PicturesFolder(), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environment, PicturesFolderTest,
+                         ::testing::Values(FolderCase{"PicturesDirWins", "/srv/pics", "/home/a", "/srv/pics"},
+                                           FolderCase{"RelativePicturesDirIsIgnored", "pics", "/home/a",
+                                                      "/home/a/Pictures"},
+                                           FolderCase{"HomeAlone", nullptr, "/home/a", "/home/a/Pictures"},
+                                           FolderCase{"NeitherIsNowhere", nullptr, "relative", ""}),
+                         [](const ::testing::TestParamInfo<FolderCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace squish
