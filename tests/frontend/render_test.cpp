@@ -14,6 +14,7 @@
 #include "frontend/frame_driver.h"
 #include "frontend/gl/renderer.h"
 #include "platform/render.h"
+#include "shell/picture_slime.h"
 #include "simulation/jellyfier.h"
 #include "simulation/meld_dynamic_ripple.h"
 #include "tests/support/harness.h"
@@ -225,6 +226,38 @@ TEST_F(RenderTest, TheGameReadsTheScreenItDrew) {
             EXPECT_NEAR(c.r * 255.0f, p[0], 1.0f) << x << "," << y;
             EXPECT_NEAR(c.b * 255.0f, p[2], 1.0f) << x << "," << y;
         }
+}
+
+// The picture scene's capture: after its camera button, the image is the whole screen as drawn
+// with the share panel already gone.
+TEST_F(RenderTest, ThePictureSceneCapturesTheScreenItDrew) {
+    engine->LoadSceneNow("Picture Slime");
+    Step(2);
+    ScreenReaderInstall screen(*host_);
+    PictureSlime* controller = engine->FindObjectOfType<PictureSlime>();
+    ASSERT_NE(controller, nullptr);
+    controller->picturesFolder.clear();  // keep the picture in memory: no file in the player's folder
+    controller->OnScreenShotClick();
+    controller->CaptureScreen();
+    Step(1);
+    ASSERT_NE(controller->image, nullptr);
+    const Texture2D& image = *controller->image;
+    ASSERT_EQ(image.width(), kWidth);
+    ASSERT_EQ(image.height(), kHeight);
+    const RgbaImage drawn = Frame();
+    int checked = 0, colourful = 0;
+    for (int y = 0; y < kHeight; y += 23)
+        for (int x = 0; x < kWidth; x += 31) {
+            const Color c = image.GetPixel(x, y);
+            const std::uint8_t* p = drawn.At(x, kHeight - 1 - y);
+            EXPECT_NEAR(c.r * 255.0f, p[0], 1.0f) << x << "," << y;
+            EXPECT_NEAR(c.g * 255.0f, p[1], 1.0f) << x << "," << y;
+            EXPECT_NEAR(c.b * 255.0f, p[2], 1.0f) << x << "," << y;
+            ++checked;
+            colourful += std::fabs(c.r - c.b) > 0.1f;
+        }
+    EXPECT_GT(colourful, checked / 10) << "the slime and the backdrop, not a blank screen";
+    EXPECT_FALSE(controller->ShareImagePanel->activeSelf());
 }
 
 TEST_F(RenderTest, TheInterfaceDrawsOverTheScene) {

@@ -18,10 +18,11 @@ namespace {
 class Catalogue : public test::EngineTest {
 protected:
     void SetUp() override {
+        // The games are small stand-ins that say which one loaded, in their places of the build.
         std::vector<SceneEntry> scenes = BuildScenes();
-        for (int k = 1; k <= 10; ++k) {
-            const std::string name = "GameScene" + std::to_string(k);
-            scenes.push_back({name, [name](Engine& e) { e.CreateObject(name + " content"); }});
+        for (SceneEntry& scene : scenes) {
+            if (scene.name.rfind("GameScene", 0) != 0) continue;
+            scene.build = [name = scene.name](Engine& e) { e.CreateObject(name + " content"); };
         }
         engine->SetBuildScenes(std::move(scenes));
         engine->LoadSceneNow("UIScene");
