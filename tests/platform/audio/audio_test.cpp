@@ -499,7 +499,9 @@ TEST_F(AudioTest, AStalledGameThreadNeverHoldsTheDeviceAndNewSoundsStartAtTheNex
     const auto shot = AudioClip::Create("shot", std::vector<float>(300, 0.25f));
     const int during = device.rendered();
     bed.PlayOneShot(shot);
-    ASSERT_TRUE(device.WaitFor(stalled + 6));
+    const int after = device.rendered();  // the device may have run ahead meanwhile
+    device.Allow(after + 2);
+    ASSERT_TRUE(device.WaitFor(after + 2));
 
     int shotStart = -1;
     for (int f = 0; f < device.rendered() * FakeDevice::kBlock; ++f) {
