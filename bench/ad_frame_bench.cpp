@@ -49,11 +49,17 @@ struct AdScene {
     }
 };
 
+// What each row puts into the three frames.
+enum class Life { None = 0, Whole = 1, LoadOnly = 2, DrawnOnly = 3 };
+
 void BM_AdFrames(benchmark::State& state) {
-    const bool withAd = state.range(0) != 0;
+    const auto life = static_cast<Life>(state.range(0));
+    const bool load = life == Life::Whole || life == Life::LoadOnly;
+    const bool show = life == Life::Whole;
+    const bool draw = life == Life::DrawnOnly;
     AdScene s;
     AdOverlay& overlay = s.engine.GetSystem<AdNetworks>().overlay();
-    if (withAd) {  // the overlay's objects are made on the first show, not in the timed loop
+    if (life != Life::None) {  // the overlay's objects are made on the first show, not in the timed loop
         s.video->LoadAd(AdRequest::Builder().Build(), "unit");
         for (int i = 0; i < 3; ++i) s.engine.RunFrame(kDt);
         s.video->Show();
@@ -64,21 +70,26 @@ void BM_AdFrames(benchmark::State& state) {
     int heardBefore = s.heard;
     AllocationWatch watch;
     for (auto _ : state) {
-        if (withAd) s.video->LoadAd(AdRequest::Builder().Build(), "unit");
+        if (load) s.video->LoadAd(AdRequest::Builder().Build(), "unit");
         s.engine.RunFrame(kDt);  // loaded
-        if (withAd) s.video->Show();
+        if (show) s.video->Show();
+        if (draw) overlay.ShowVideo(false, nullptr);
         s.engine.RunFrame(kDt);  // opening, started; the video is on the screen
-        if (withAd) overlay.closeButton()->Press();
+        if (show || draw) overlay.closeButton()->Press();
         s.engine.RunFrame(kDt);  // closed
     }
     watch.Report(state);
-    state.counters["events"] =
-        benchmark::Counter(static_cast<double>(s.heard - heardBefore) / static_cast<double>(state.iterations()));
-    if (withAd && s.heard - heardBefore != 4 * static_cast<int>(state.iterations()))
-        state.SkipWithError("the ad did not load, open and close every iteration");
+    const int heard = s.heard - heardBefore;
+    state.counters["events"] = benchmark::Counter(static_cast<double>(heard) / static_cast<double>(state.iterations()));
+    const int expected = show ? 4 : load ? 1 : 0;
+    if (heard != expected * static_cast<int>(state.iterations()))
+        state.SkipWithError("the ad's events did not arrive once each, every iteration");
 }
-// ad:0 three frames without an ad, ad:1 the same three frames with an ad's whole life in them.
-BENCHMARK(BM_AdFrames)->Arg(0)->Arg(1)->ArgName("ad")->Unit(benchmark::kMicrosecond);
+// ad:0 three frames without an ad; ad:1 the same three frames with an ad's whole life in them;
+// ad:2 with only its load (one hand-over to the network's thread and back); ad:3 with only the
+// video's overlay drawn in the middle frame (no network). The overlay is made before the timed
+// loop of rows 1 to 3, as it is after the first ad of a session.
+BENCHMARK(BM_AdFrames)->DenseRange(0, 3)->ArgName("ad")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace squish::bench

@@ -1,5 +1,8 @@
 // The sound device: an SDL audio callback that copies the engine's mixer into the device
-// buffer, 48 kHz stereo float, at most 512 frames (~10.7 ms) per buffer.
+// buffer, 48 kHz stereo float, at most 256 frames (5.3 ms) per buffer. A press is heard within
+// two buffers of the frame that plays it (the one being filled, the one queued), which keeps a
+// tap under 20 ms; mixing a buffer takes microseconds and waits for no lock, so the short buffer
+// does not starve.
 #pragma once
 
 #include <SDL.h>
@@ -14,7 +17,7 @@ class SdlAudio {
 public:
     static constexpr int kSampleRate = 48000;  // Hz
     static constexpr int kChannels = 2;
-    static constexpr int kMaxBufferFrames = 512;
+    static constexpr int kMaxBufferFrames = 256;
 
     SdlAudio() = default;
     ~SdlAudio() { Close(); }

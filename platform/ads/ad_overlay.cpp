@@ -75,8 +75,10 @@ GameObject& AdOverlay::Root() {
     return root;
 }
 
-// A shown or hidden ad switches its canvas on or off (not its object: a canvas switched off
-// draws nothing and takes no touch, and switching it costs no walk of the tree).
+// A full-screen ad's canvas object is active only while the ad is up: an inactive object's
+// components drop out of every look-up the engine and the renderer make each frame, so the
+// overlay costs the frames nothing between ads (the switch is one walk of its two dozen
+// components at a show and a close). The banner, up most of the time, switches its canvas.
 
 // ---- the full-screen ads: one canvas over the whole screen, laid out for 1280 x 720 and scaled
 // by the screen's width or height, whichever is shorter against the reference, so every part
@@ -138,7 +140,7 @@ void AdOverlay::BuildFullScreen() {
     bar.raycastTarget = false;
     progressBar_ = Ref<Image>(&bar);
 
-    canvas.SetEnabled(false);
+    canvas.gameObject().SetActive(false);
 }
 
 void AdOverlay::ShowPicture() {
@@ -166,7 +168,7 @@ bool AdOverlay::ShowInterstitial(std::function<void()> onClick, std::function<vo
     caption_->text = kInterstitialText;
     closeButton_->gameObject().SetActive(false);  // appears after kInterstitialCloseDelay
     progressBack_->SetActive(false);
-    fullScreen_->SetEnabled(true);
+    fullScreen_->gameObject().SetActive(true);
     return true;
 }
 
@@ -183,13 +185,13 @@ bool AdOverlay::ShowVideo(bool playerSkips, std::function<void(bool)> onEnd) {
     closeButton_->gameObject().SetActive(true);  // pressed before the end, it forfeits the reward
     progressBack_->SetActive(true);
     progressBar_->fillAmount = 0.0f;
-    fullScreen_->SetEnabled(true);
+    fullScreen_->gameObject().SetActive(true);
     return true;
 }
 
 void AdOverlay::EndFullScreen() {
     mode_ = Mode::None;
-    if (Canvas* canvas = fullScreen_.get()) canvas->SetEnabled(false);
+    if (Canvas* canvas = fullScreen_.get()) canvas->gameObject().SetActive(false);
 }
 
 void AdOverlay::Dismiss() {

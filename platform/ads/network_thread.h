@@ -4,7 +4,7 @@
 // built without threads raises them on the main thread instead.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -28,11 +28,14 @@ public:
 private:
     void Loop();
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;                         // the network thread waits here for a batch
-    std::condition_variable done_;                         // the main thread waits here for the batch to be raised
-    std::vector<std::function<void()>>* batch_ = nullptr;  // handed over; null when done
-    bool stop_ = false;
+    // One word between the two threads, each waiting on it in turn (a futex, no mutex): the
+    // main thread stores kHanded and waits for kIdle; the network thread waits for a change from
+    // kIdle, raises the batch and stores kIdle. Each hand-over is one wake-up each way, the
+    // least two threads can do on one core.
+    enum State : int { kIdle, kHanded, kStop };
+    std::atomic<int> state_{kIdle};
+    std::vector<std::function<void()>>* batch_ = nullptr;  // written before kHanded, read after it
+    mutable std::mutex idMutex_;
     std::thread thread_;
     std::thread::id id_;
 };

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace squish {
 
 namespace {
 
-constexpr int kReservedSources = 256;  // registrations beyond this allocate on the game thread
+constexpr size_t kReservedRetired = 256;  // clips waiting to be freed; more allocate on the game thread
 
 float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
@@ -93,56 +95,101 @@ float AudioSource::time() const { return mixer_ ? mixer_->Time(*this) : 0.0f; }
 // Mixer: the game thread's side
 // =============================================================================================
 
-Mixer::Mixer() { slots_.reserve(kReservedSources); }
+Mixer::Mixer()
+    : channels_(std::make_unique<Channel[]>(kChannels)),
+      voices_(std::make_unique<Voice[]>(kChannels)),
+      owners_(kChannels) {
+    freeChannels_.reserve(kMaxSources);
+    for (int i = kChannels - 1; i >= kOneShotVoices; --i) freeChannels_.push_back(i);
+    retiring_.reserve(kReservedRetired);
+}
 
 Mixer::~Mixer() {
     // Sources that outlive the mixer (never the case inside an engine) must not call back.
-    for (Slot& s : slots_) s.source->mixer_ = nullptr;
-}
-
-Mixer::Slot* Mixer::FindSlot(const AudioSource& source) {
-    for (Slot& s : slots_)
-        if (s.source == &source) return &s;
-    return nullptr;
-}
-
-const Mixer::Slot* Mixer::FindSlot(const AudioSource& source) const {
-    for (const Slot& s : slots_)
-        if (s.source == &source) return &s;
-    return nullptr;
+    for (Owner& o : owners_)
+        if (o.source && o.source->mixer_ == this) {
+            o.source->mixer_ = nullptr;
+            o.source->channel_ = -1;
+        }
 }
 
 float Mixer::TargetGain(const AudioSource& source, float scale) {
     return source.mute ? 0.0f : Clamp01(source.volume) * std::max(scale, 0.0f);
 }
 
-void Mixer::SetTarget(Voice& voice, float target) {
-    if (!voice.playing && !voice.paused) {
-        voice.gain = voice.targetGain = target;
-        voice.gainStep = 0.0f;
-        voice.rampLeft = 0;
-        return;
+bool Mixer::Sounds(int i) const {
+    const Channel& c = channels_[static_cast<size_t>(i)];
+    return c.wish.load(std::memory_order_relaxed) == Wish::Play && !owners_[static_cast<size_t>(i)].paused &&
+           c.ended.load(std::memory_order_acquire) != c.generation.load(std::memory_order_relaxed);
+}
+
+void Mixer::Release(std::shared_ptr<AudioClip> clip) {
+    if (clip) {
+        // Called after the generation moved: a buffer begun from here on no longer reads the clip.
+        retiring_.push_back({std::move(clip), blocksBegun_.load(std::memory_order_seq_cst)});
     }
-    if (target == voice.targetGain) return;
-    voice.targetGain = target;
-    voice.gainStep = (target - voice.gain) / static_cast<float>(kGainRampFrames);
-    voice.rampLeft = kGainRampFrames;
+    FreeRetired();
+}
+
+void Mixer::FreeRetired() {
+    const std::uint64_t done = blocksDone_.load(std::memory_order_acquire);
+    std::erase_if(retiring_, [done](const Retired& r) { return r.block <= done; });
+}
+
+void Mixer::Start(int i, float gain, float pitch, bool loop) {
+    Channel& c = channels_[static_cast<size_t>(i)];
+    Owner& o = owners_[static_cast<size_t>(i)];
+    o.paused = false;
+    c.clip.store(o.hold.get(), std::memory_order_relaxed);
+    c.wish.store(Wish::Play, std::memory_order_relaxed);
+    c.paused.store(false, std::memory_order_relaxed);
+    c.loop.store(loop, std::memory_order_relaxed);
+    c.pitch.store(pitch, std::memory_order_relaxed);
+    c.gain.store(gain, std::memory_order_relaxed);
+    c.generation.fetch_add(1, std::memory_order_seq_cst);  // publishes the fields above
+}
+
+void Mixer::Halt(int i) {
+    Channel& c = channels_[static_cast<size_t>(i)];
+    Owner& o = owners_[static_cast<size_t>(i)];
+    o.paused = false;
+    c.wish.store(Wish::Stop, std::memory_order_relaxed);
+    c.clip.store(nullptr, std::memory_order_relaxed);
+    c.paused.store(false, std::memory_order_relaxed);
+    c.generation.fetch_add(1, std::memory_order_seq_cst);
+    Release(std::move(o.hold));
+    o.hold.reset();
 }
 
 void Mixer::Add(AudioSource& source) {
-    std::lock_guard lock(mutex_);
-    if (FindSlot(source)) return;
-    Slot slot;
-    slot.source = &source;
-    slot.voice.owner = &source;
-    slots_.push_back(std::move(slot));
+    if (source.channel_ >= 0) return;
+    if (freeChannels_.empty()) {
+        Log::Error("Audio source '" + source.gameObject().name + "' stays silent: more than " +
+                   std::to_string(kMaxSources) + " sources at once");
+        return;
+    }
+    const int i = freeChannels_.back();
+    freeChannels_.pop_back();
+    owners_[static_cast<size_t>(i)] = Owner{};
+    owners_[static_cast<size_t>(i)].source = &source;
+    source.channel_ = i;
+    ++registered_;
+    if (i >= channelCount_.load(std::memory_order_relaxed)) channelCount_.store(i + 1, std::memory_order_release);
 }
 
-void Mixer::Remove(const AudioSource& source) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(slots_, [&](const Slot& s) { return s.source == &source; });
-    for (Voice& v : oneShots_)
-        if (v.owner == &source) v = Voice{};
+void Mixer::Remove(AudioSource& source) {
+    const int i = source.channel_;
+    if (i < 0) return;
+    Halt(i);
+    owners_[static_cast<size_t>(i)] = Owner{};
+    freeChannels_.push_back(i);
+    source.channel_ = -1;
+    --registered_;
+    for (int k = 0; k < kOneShotVoices; ++k)
+        if (owners_[static_cast<size_t>(k)].source == &source) {
+            Halt(k);
+            owners_[static_cast<size_t>(k)] = Owner{};
+        }
 }
 
 void Mixer::Forget(Component& component) {
@@ -153,126 +200,108 @@ void Mixer::Forget(Component& component) {
 }
 
 void Mixer::Play(AudioSource& source) {
-    std::lock_guard lock(mutex_);
-    Slot* slot = FindSlot(source);
-    if (!slot) return;
-    Voice& v = slot->voice;
-    v.hold = source.clip;
-    v.clip = v.hold.get();
-    v.position = 0.0;
-    v.loop = source.loop;
-    v.pitch = source.pitch;
-    v.gain = v.targetGain = TargetGain(source, 1.0f);
-    v.gainStep = 0.0f;
-    v.rampLeft = 0;
-    v.paused = false;
-    v.playing = Playable(v.clip);
-    if (!v.playing) {
-        v.hold.reset();
-        v.clip = nullptr;
+    const int i = source.channel_;
+    if (i < 0) return;
+    if (!Playable(source.clip.get())) {
+        Halt(i);
+        return;
     }
+    std::shared_ptr<AudioClip> old = std::exchange(owners_[static_cast<size_t>(i)].hold, source.clip);
+    Start(i, TargetGain(source, 1.0f), source.pitch, source.loop);
+    Release(std::move(old));
 }
 
-void Mixer::Stop(const AudioSource& source) {
-    std::lock_guard lock(mutex_);
-    if (Slot* slot = FindSlot(source)) {
-        Voice& v = slot->voice;
-        v.playing = v.paused = false;
-        v.position = 0.0;
-        v.hold.reset();
-        v.clip = nullptr;
-    }
-    for (Voice& v : oneShots_)
-        if (v.owner == &source) v = Voice{};
+void Mixer::Stop(AudioSource& source) {
+    if (source.channel_ >= 0) Halt(source.channel_);
+    for (int k = 0; k < kOneShotVoices; ++k)
+        if (owners_[static_cast<size_t>(k)].source == &source) {
+            Halt(k);
+            owners_[static_cast<size_t>(k)].source = nullptr;
+        }
 }
 
-void Mixer::SetPaused(const AudioSource& source, bool paused) {
-    std::lock_guard lock(mutex_);
-    Slot* slot = FindSlot(source);
-    if (!slot) return;
-    Voice& v = slot->voice;
-    if (paused && v.playing) {
-        v.playing = false;
-        v.paused = true;
-    } else if (!paused && v.paused) {
-        v.paused = false;
-        v.playing = true;
+void Mixer::SetPaused(AudioSource& source, bool paused) {
+    const int i = source.channel_;
+    if (i < 0) return;
+    Owner& o = owners_[static_cast<size_t>(i)];
+    if (paused && Sounds(i)) {
+        o.paused = true;
+        channels_[static_cast<size_t>(i)].paused.store(true, std::memory_order_relaxed);
+    } else if (!paused && o.paused) {
+        o.paused = false;
+        channels_[static_cast<size_t>(i)].paused.store(false, std::memory_order_relaxed);
     }
 }
 
 void Mixer::PlayOneShot(AudioSource& source, std::shared_ptr<AudioClip> clip, float volumeScale) {
-    if (!Playable(clip.get())) return;
-    std::lock_guard lock(mutex_);
-    if (!FindSlot(source)) return;
-    Voice* pick = nullptr;
-    for (Voice& v : oneShots_) {
-        if (!v.playing) {
-            pick = &v;
+    if (!Playable(clip.get()) || source.channel_ < 0) return;
+    int pick = -1;
+    for (int k = 0; k < kOneShotVoices; ++k) {
+        if (!Sounds(k)) {
+            pick = k;
             break;
         }
-        if (!pick || v.started < pick->started) pick = &v;
+        if (pick < 0 || owners_[static_cast<size_t>(k)].started < owners_[static_cast<size_t>(pick)].started) pick = k;
     }
-    Voice& v = *pick;
-    v = Voice{};
-    v.owner = &source;
-    v.hold = std::move(clip);
-    v.clip = v.hold.get();
-    v.pitch = source.pitch;
-    v.scale = volumeScale;
-    v.gain = v.targetGain = TargetGain(source, volumeScale);
-    v.started = ++oneShotCounter_;
-    v.playing = true;
+    Owner& o = owners_[static_cast<size_t>(pick)];
+    std::shared_ptr<AudioClip> old = std::exchange(o.hold, std::move(clip));
+    o.source = &source;
+    o.scale = volumeScale;
+    o.started = ++oneShotCounter_;
+    Start(pick, TargetGain(source, volumeScale), source.pitch, false);
+    Release(std::move(old));
 }
 
 bool Mixer::IsPlaying(const AudioSource& source) const {
-    std::lock_guard lock(mutex_);
-    if (const Slot* slot = FindSlot(source); slot && slot->voice.playing) return true;
-    for (const Voice& v : oneShots_)
-        if (v.owner == &source && v.playing) return true;
+    if (source.channel_ >= 0 && Sounds(source.channel_)) return true;
+    for (int k = 0; k < kOneShotVoices; ++k)
+        if (owners_[static_cast<size_t>(k)].source == &source && Sounds(k)) return true;
     return false;
 }
 
 float Mixer::Time(const AudioSource& source) const {
-    std::lock_guard lock(mutex_);
-    const Slot* slot = FindSlot(source);
-    if (!slot || !slot->voice.clip) return 0.0f;
-    return static_cast<float>(slot->voice.position / static_cast<double>(slot->voice.clip->frequency));
+    const int i = source.channel_;
+    if (i < 0) return 0.0f;
+    const Channel& c = channels_[static_cast<size_t>(i)];
+    const AudioClip* clip = owners_[static_cast<size_t>(i)].hold.get();
+    if (!clip || c.running.load(std::memory_order_acquire) != c.generation.load(std::memory_order_relaxed))
+        return 0.0f;  // not taken up yet: it starts at 0
+    return static_cast<float>(c.position.load(std::memory_order_relaxed) / static_cast<double>(clip->frequency));
 }
 
 int Mixer::playingCount() const {
-    std::lock_guard lock(mutex_);
     int n = 0;
-    for (const Slot& s : slots_) n += s.voice.playing ? 1 : 0;
+    for (int i = kOneShotVoices; i < kChannels; ++i) n += owners_[static_cast<size_t>(i)].source && Sounds(i) ? 1 : 0;
     return n;
 }
 
 void Mixer::Sync() {
-    std::lock_guard lock(mutex_);
-    for (Slot& s : slots_) {
-        Voice& v = s.voice;
-        const AudioSource& src = *s.source;
-        if ((v.playing || v.paused) && src.clip.get() != v.clip) {
-            // A new clip on a playing source stops it, as in any engine: Play starts the new one.
-            v.playing = v.paused = false;
-            v.position = 0.0;
-        }
-        if (!v.playing && !v.paused) {
-            v.hold.reset();  // the voice ended on the audio thread: free its clip here
-            v.clip = nullptr;
-            v.position = 0.0;
-        }
-        v.loop = src.loop;
-        v.pitch = src.pitch;
-        SetTarget(v, TargetGain(src, 1.0f));
+    const int count = channelCount_.load(std::memory_order_relaxed);
+    for (int i = kOneShotVoices; i < count; ++i) {
+        Owner& o = owners_[static_cast<size_t>(i)];
+        if (!o.source) continue;
+        const AudioSource& src = *o.source;
+        Channel& c = channels_[static_cast<size_t>(i)];
+        // A new clip on a playing source stops it, as in any engine: Play starts the new one. A
+        // voice that reached its end gives its clip back here.
+        if (o.hold && (src.clip != o.hold || (!o.paused && !Sounds(i)))) Halt(i);
+        c.loop.store(src.loop, std::memory_order_relaxed);
+        c.pitch.store(src.pitch, std::memory_order_relaxed);
+        c.gain.store(TargetGain(src, 1.0f), std::memory_order_relaxed);
     }
-    for (Voice& v : oneShots_) {
-        if (!v.playing) {
-            if (v.hold) v = Voice{};
+    for (int k = 0; k < kOneShotVoices; ++k) {
+        Owner& o = owners_[static_cast<size_t>(k)];
+        if (!o.source) continue;
+        if (!Sounds(k)) {
+            Halt(k);
+            o.source = nullptr;
             continue;
         }
-        v.pitch = v.owner->pitch;
-        SetTarget(v, TargetGain(*v.owner, v.scale));
+        Channel& c = channels_[static_cast<size_t>(k)];
+        c.pitch.store(o.source->pitch, std::memory_order_relaxed);
+        c.gain.store(TargetGain(*o.source, o.scale), std::memory_order_relaxed);
     }
+    FreeRetired();
 }
 
 // =============================================================================================
@@ -335,31 +364,61 @@ bool Mixer::MixVoice(Voice& v, float* out, int frames, int channels, int sampleR
     return true;
 }
 
+void Mixer::MixChannel(int i, float* out, int frames, int channels, int sampleRate) {
+    Channel& c = channels_[static_cast<size_t>(i)];
+    Voice& v = voices_[static_cast<size_t>(i)];
+    // The generation first: a voice never reads a clip pointer older than the generation it runs.
+    const std::uint32_t generation = c.generation.load(std::memory_order_seq_cst);
+    if (generation != v.generation) {
+        v = Voice{};
+        v.generation = generation;
+        if (c.wish.load(std::memory_order_relaxed) == Wish::Play) v.clip = c.clip.load(std::memory_order_relaxed);
+        v.playing = v.clip != nullptr;
+        v.gain = v.targetGain = c.gain.load(std::memory_order_relaxed);  // Play starts at full gain
+        c.position.store(0.0, std::memory_order_relaxed);
+        c.running.store(generation, std::memory_order_release);
+    }
+    if (!v.playing || c.paused.load(std::memory_order_relaxed)) return;
+    v.loop = c.loop.load(std::memory_order_relaxed);
+    v.pitch = c.pitch.load(std::memory_order_relaxed);
+    if (const float target = c.gain.load(std::memory_order_relaxed); target != v.targetGain) {
+        v.targetGain = target;
+        v.gainStep = (target - v.gain) / static_cast<float>(kGainRampFrames);
+        v.rampLeft = kGainRampFrames;
+    }
+    if (MixVoice(v, out, frames, channels, sampleRate)) {
+        c.position.store(v.position, std::memory_order_relaxed);
+        return;
+    }
+    v.playing = false;
+    c.position.store(0.0, std::memory_order_relaxed);
+    c.ended.store(generation, std::memory_order_release);
+}
+
 void Mixer::Render(float* out, int frames, int channels, int sampleRate) {
     if (!out || frames <= 0 || channels <= 0) return;
+    blocksBegun_.fetch_add(1, std::memory_order_seq_cst);
     const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
     std::memset(out, 0, count * sizeof(float));
-    if (sampleRate <= 0 || AudioListener::pause.load(std::memory_order_relaxed)) return;
+    if (sampleRate > 0 && !AudioListener::pause.load(std::memory_order_relaxed)) {
+        // Sources in channel order, then the one-shots over them.
+        const int used = channelCount_.load(std::memory_order_acquire);
+        for (int i = kOneShotVoices; i < used; ++i) MixChannel(i, out, frames, channels, sampleRate);
+        for (int i = 0; i < kOneShotVoices; ++i) MixChannel(i, out, frames, channels, sampleRate);
 
-    std::lock_guard lock(mutex_);
-    for (Slot& s : slots_) {
-        Voice& v = s.voice;
-        if (v.playing && v.clip && !MixVoice(v, out, frames, channels, sampleRate)) v.playing = false;
+        // Global volume glides from what was heard to the listener's value by 1/kGainRampFrames a frame.
+        const float target = Clamp01(AudioListener::volume.load(std::memory_order_relaxed));
+        constexpr float kGlobalStep = 1.0f / static_cast<float>(kGainRampFrames);
+        for (int f = 0; f < frames; ++f) {
+            if (globalGain_ < target)
+                globalGain_ = std::min(globalGain_ + kGlobalStep, target);
+            else if (globalGain_ > target)
+                globalGain_ = std::max(globalGain_ - kGlobalStep, target);
+            float* o = out + static_cast<ptrdiff_t>(f) * channels;
+            for (int c = 0; c < channels; ++c) o[c] = std::min(std::max(o[c] * globalGain_, -1.0f), 1.0f);
+        }
     }
-    for (Voice& v : oneShots_)
-        if (v.playing && v.clip && !MixVoice(v, out, frames, channels, sampleRate)) v.playing = false;
-
-    // Global volume glides from what was heard to the listener's value by 1/kGainRampFrames a frame.
-    const float target = Clamp01(AudioListener::volume.load(std::memory_order_relaxed));
-    constexpr float kGlobalStep = 1.0f / static_cast<float>(kGainRampFrames);
-    for (int f = 0; f < frames; ++f) {
-        if (globalGain_ < target)
-            globalGain_ = std::min(globalGain_ + kGlobalStep, target);
-        else if (globalGain_ > target)
-            globalGain_ = std::max(globalGain_ - kGlobalStep, target);
-        float* o = out + static_cast<ptrdiff_t>(f) * channels;
-        for (int c = 0; c < channels; ++c) o[c] = std::min(std::max(o[c] * globalGain_, -1.0f), 1.0f);
-    }
+    blocksDone_.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace squish

@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,6 +74,7 @@ public:
 private:
     friend class Mixer;
     Mixer* mixer_ = nullptr;  // set at Awake
+    int channel_ = -1;        // the mixer's channel of this source; -1 without one
 };
 
 // The listener of the scene. Its output volume and pause are process-wide, like the device's.
@@ -96,73 +96,124 @@ public:
 // unchanged (times the gains). Mono clips go to every output channel; a stereo clip to a mono
 // output is averaged. Gain changes of a playing source (volume, mute, global volume) glide over
 // kGainRampFrames output frames so a moving slider does not click; Play starts at full gain.
+//
+// The two threads share no lock. Every source and every one-shot voice is a channel in a table
+// sized once: the game thread writes a channel's wishes (clip, loop, pitch, gain) and then bumps
+// its generation; Render reads the generation first and starts over when it moved, and it writes
+// back only what the game thread reads (the generation it runs, the one that reached its end,
+// the playhead). So a stalled game thread (a long frame, a scene load, a page fault while it
+// frees a clip) never holds the device callback, and the callback never waits for anything.
+// Clips are freed on the game thread once no buffer that began before their release is still
+// being rendered (two block counters, Render's only other writes).
 class Mixer : public EngineSystem {
 public:
     static constexpr int kOneShotVoices = 32;
     static constexpr int kGainRampFrames = 256;  // ~5 ms at 48 kHz
+    // Sources registered at once; one beyond it stays silent and logs one line.
+    static constexpr int kMaxSources = 1024;
 
     Mixer();
     ~Mixer() override;
 
     // Renders `frames` frames of `channels` interleaved floats at `sampleRate` Hz into `out`
     // (frames * channels floats, overwritten), advancing every playhead. Output is clamped to
-    // [-1, 1]. Safe on the audio thread; allocates nothing.
+    // [-1, 1]. Safe on the audio thread (one thread at a time calls it); takes no lock,
+    // allocates nothing, frees nothing.
     void Render(float* out, int frames, int channels = 2, int sampleRate = 48000);
 
-    // Copies the sources' fields into the playback state and releases the clips of voices that
-    // ended. Runs after the late step of every frame; call it yourself to hear a change at once.
+    // Copies the sources' fields to their channels and frees the clips no buffer can still be
+    // reading. Runs after the late step of every frame; call it yourself to hear a change at once.
     void Sync();
     void AfterLateStep(Engine&) override { Sync(); }
     void Forget(Component& component) override;
 
     // Sources that are registered (awake, not destroyed) and playing.
     [[nodiscard]] int playingCount() const;
+    // What the mixer holds for the game thread, for checking that a long session does not grow:
+    // registered sources and clips waiting to be freed.
+    [[nodiscard]] int registeredCount() const { return registered_; }
+    [[nodiscard]] size_t retiringCount() const { return retiring_.size(); }
 
 private:
     friend class AudioSource;
 
-    // Playback state: only ever touched under `mutex_`.
+    enum class Wish : std::uint8_t { Stop, Play };
+
+    // Shared between the threads; each field has one writer.
+    struct Channel {
+        // Game thread writes, Render reads.
+        std::atomic<std::uint32_t> generation{0};  // bumped after every Play or Stop
+        std::atomic<const AudioClip*> clip{nullptr};
+        std::atomic<Wish> wish{Wish::Stop};
+        std::atomic<bool> paused{false};
+        std::atomic<bool> loop{false};
+        std::atomic<float> pitch{1.0f};
+        std::atomic<float> gain{1.0f};  // target: source volume, mute, one-shot scale
+        // Render writes, the game thread reads.
+        std::atomic<std::uint32_t> running{0};  // the generation Render has taken up
+        std::atomic<std::uint32_t> ended{0};    // the generation that ran to its end
+        std::atomic<double> position{0.0};      // frames into the clip of `running`
+    };
+    // Render's own state of a channel.
     struct Voice {
-        const AudioSource* owner = nullptr;  // source voices: the source; one-shots: who played it
-        std::shared_ptr<AudioClip> hold;     // keeps `clip` alive; released on the game thread
+        std::uint32_t generation = 0;
         const AudioClip* clip = nullptr;
         double position = 0.0;  // frames into the clip, fractional when resampling
         float pitch = 1.0f;
-        float gain = 1.0f;  // current gain (source volume, mute, scale)
+        float gain = 1.0f;  // current gain
         float targetGain = 1.0f;
-        float gainStep = 0.0f;      // per output frame while gliding to targetGain
-        int rampLeft = 0;           // output frames of the glide still to go
-        float scale = 1.0f;         // one-shot volume scale
-        std::uint64_t started = 0;  // one-shots: order of starting, to steal the oldest
+        float gainStep = 0.0f;  // per output frame while gliding to targetGain
+        int rampLeft = 0;       // output frames of the glide still to go
         bool loop = false;
         bool playing = false;
+    };
+    // The game thread's own state of a channel.
+    struct Owner {
+        AudioSource* source = nullptr;    // sources: the source; one-shots: who played it
+        std::shared_ptr<AudioClip> hold;  // keeps the channel's clip alive
+        std::uint64_t started = 0;        // one-shots: order of starting, to steal the oldest
+        float scale = 1.0f;               // one-shot volume scale
         bool paused = false;
     };
-    struct Slot {
-        AudioSource* source = nullptr;
-        Voice voice;
+    struct Retired {
+        std::shared_ptr<AudioClip> clip;
+        std::uint64_t block;  // freed when this many buffers have been rendered to their end
     };
 
     void Add(AudioSource& source);
-    void Remove(const AudioSource& source);
+    void Remove(AudioSource& source);
     void Play(AudioSource& source);
-    void Stop(const AudioSource& source);
-    void SetPaused(const AudioSource& source, bool paused);
+    void Stop(AudioSource& source);
+    void SetPaused(AudioSource& source, bool paused);
     void PlayOneShot(AudioSource& source, std::shared_ptr<AudioClip> clip, float volumeScale);
     [[nodiscard]] bool IsPlaying(const AudioSource& source) const;
     [[nodiscard]] float Time(const AudioSource& source) const;
 
-    Slot* FindSlot(const AudioSource& source);
-    const Slot* FindSlot(const AudioSource& source) const;
+    // Game thread: start or stop channel `i` with its owner's hold as the clip.
+    void Start(int i, float gain, float pitch, bool loop);
+    void Halt(int i);
+    void Release(std::shared_ptr<AudioClip> clip);
+    void FreeRetired();
+    [[nodiscard]] bool Sounds(int i) const;  // the channel's current generation is playing
     static float TargetGain(const AudioSource& source, float scale);
-    static void SetTarget(Voice& voice, float target);
+
+    // Render: take up channel `i`'s wishes, then mix it.
+    void MixChannel(int i, float* out, int frames, int channels, int sampleRate);
     // Adds one voice into `out`; returns false when a non-looping voice reached its end.
     static bool MixVoice(Voice& voice, float* out, int frames, int channels, int sampleRate);
 
-    mutable std::mutex mutex_;
-    std::vector<Slot> slots_;  // registered sources; capacity reserved up front
-    std::array<Voice, kOneShotVoices> oneShots_{};
+    // Channels [0, kOneShotVoices) are the one-shot voices, the rest sources.
+    static constexpr int kChannels = kOneShotVoices + kMaxSources;
+    std::unique_ptr<Channel[]> channels_;
+    std::unique_ptr<Voice[]> voices_;
+    std::vector<Owner> owners_;
+    std::vector<int> freeChannels_;                  // source channels not in use, the lowest last
+    std::vector<Retired> retiring_;                  // reserved up front
+    std::atomic<int> channelCount_{kOneShotVoices};  // channels Render walks: the highest in use + 1
+    std::atomic<std::uint64_t> blocksBegun_{0};
+    std::atomic<std::uint64_t> blocksDone_{0};
     std::uint64_t oneShotCounter_ = 0;
+    int registered_ = 0;
     float globalGain_ = 1.0f;  // AudioListener::volume as heard, gliding like a source's gain
 };
 

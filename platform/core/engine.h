@@ -147,8 +147,8 @@ public:
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : order_)
-            if (auto* t = dynamic_cast<T*>(c))
-                if (!c->destroyMarked_ && (includeInactive || c->gameObject().activeInHierarchy())) return t;
+            if (Live(c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -162,8 +162,8 @@ public:
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         out.clear();
         for (Component* c : order_)
-            if (auto* t = dynamic_cast<T*>(c))
-                if (!c->destroyMarked_ && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(t);
+            if (Live(c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
 
     // ---- scenes
@@ -233,6 +233,11 @@ private:
     friend class Component;
     friend class Transform;
     friend class CreationBatch;
+
+    // A component the look-ups see, tested before its type: the cast is the dearer test.
+    static bool Live(const Component* c, bool includeInactive) {
+        return c && !c->destroyMarked_ && (includeInactive || c->gameObject().activeInHierarchy());
+    }
 
     struct RoutineSlot {
         Ref<Component> owner;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -393,6 +394,129 @@ TEST_F(AudioTest, RenderOnAnotherThreadWhileTheGameChangesSources) {
     stop = true;
     device.join();
     EXPECT_EQ(bad.load(), 0);
+}
+
+// =============================================================================================
+// The device thread against a stalled game thread
+// =============================================================================================
+
+// A sound device on a thread of its own with a clock of its own: each block it pulls is 512
+// frames (10.7 ms at 48 kHz) of its time, pulled as fast as the mixer renders, up to the block
+// the test allows. It keeps every block it rendered.
+class FakeDevice {
+public:
+    static constexpr int kBlock = 512;
+    static constexpr int kMaxBlocks = 64;
+
+    explicit FakeDevice(Mixer& mixer) : mixer_(mixer), output_(static_cast<size_t>(kMaxBlocks) * kBlock * 2) {
+        thread_ = std::thread([this] { Loop(); });
+    }
+    ~FakeDevice() {
+        stop_ = true;
+        thread_.join();
+    }
+    void Allow(int blocks) { allowed_ = std::min(blocks, kMaxBlocks); }
+    [[nodiscard]] int rendered() const { return rendered_.load(std::memory_order_acquire); }
+    // Waits (a safety limit, not a measurement) until the device has rendered `blocks`.
+    bool WaitFor(int blocks) const {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (rendered() < blocks)
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            else
+                std::this_thread::yield();
+        return true;
+    }
+    // Left channel of output frame `f` of the device's clock.
+    [[nodiscard]] float Left(int f) const { return output_[static_cast<size_t>(f) * 2]; }
+
+private:
+    void Loop() {
+        while (!stop_) {
+            const int n = rendered_.load(std::memory_order_relaxed);
+            if (n >= allowed_) {
+                std::this_thread::yield();
+                continue;
+            }
+            mixer_.Render(output_.data() + static_cast<size_t>(n) * kBlock * 2, kBlock, 2, 48000);
+            rendered_.store(n + 1, std::memory_order_release);
+        }
+    }
+    Mixer& mixer_;
+    std::vector<float> output_;
+    std::atomic<int> allowed_{0};
+    std::atomic<int> rendered_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The game thread stalls for 200 ms of the device's time inside a mixer call (freeing a clip
+// whose memory is slow to give back). The device keeps pulling blocks all through it, the loop
+// that plays goes on sample by sample, the clip is freed on the game thread, and a sound the
+// game starts while the device runs begins at the first frame of the next block.
+TEST_F(AudioTest, AStalledGameThreadNeverHoldsTheDeviceAndNewSoundsStartAtTheNextBlock) {
+    constexpr int kLoopFrames = 1000;
+    constexpr int kStallBlocks = 19;  // 19 x 512 frames = 203 ms at 48 kHz
+    const auto loop = AudioClip::Create("loop", Pattern(kLoopFrames));
+    AudioSource& bed = MakeSource(loop, true, "bed");
+    bed.Play();
+
+    FakeDevice device(mixer());
+    device.Allow(4);
+    ASSERT_TRUE(device.WaitFor(4));
+
+    const std::thread::id game = std::this_thread::get_id();
+    std::atomic<int> blocksDuringStall{-1};
+    std::atomic<bool> freedOnGame{false};
+    {
+        auto* stall = new AudioClip;
+        stall->name = "stall";
+        stall->samples.assign(4096, 0.0f);  // silent: the output is the loop's alone
+        AudioSource& slow = MakeSource(nullptr, false, "slow");
+        slow.clip = std::shared_ptr<AudioClip>(stall, [&](AudioClip* c) {
+            freedOnGame = std::this_thread::get_id() == game;
+            const int before = device.rendered();
+            device.Allow(before + kStallBlocks);
+            device.WaitFor(before + kStallBlocks);
+            blocksDuringStall = device.rendered() - before;
+            delete c;
+        });
+        slow.Play();
+        device.Allow(5);
+        ASSERT_TRUE(device.WaitFor(5));  // the device has taken the stall clip up
+        slow.clip.reset();
+        slow.Stop();  // the mixer lets go of the clip: the game thread stalls in its deleter
+        mixer().Sync();
+    }
+    ASSERT_EQ(blocksDuringStall.load(), kStallBlocks) << "the device was held while the game thread stalled";
+    EXPECT_TRUE(freedOnGame.load()) << "a clip is freed on the game thread, never on the device's";
+
+    // A one-shot started while the device renders: it begins on a block's first frame, at the
+    // latest on the block after the one being rendered when it was started.
+    const int stalled = device.rendered();
+    device.Allow(stalled + 6);
+    ASSERT_TRUE(device.WaitFor(stalled + 1));
+    const auto shot = AudioClip::Create("shot", std::vector<float>(300, 0.25f));
+    const int during = device.rendered();
+    bed.PlayOneShot(shot);
+    const int after = device.rendered();  // the device may have run ahead meanwhile
+    device.Allow(after + 2);
+    ASSERT_TRUE(device.WaitFor(after + 2));
+
+    int shotStart = -1;
+    for (int f = 0; f < device.rendered() * FakeDevice::kBlock; ++f) {
+        const float expected = loop->samples[static_cast<size_t>(f % kLoopFrames)];
+        if (shotStart < 0 && device.Left(f) != expected) shotStart = f;
+        if (shotStart >= 0 && f < shotStart + 300) {
+            ASSERT_EQ(device.Left(f), expected + 0.25f) << "frame " << f;
+        } else {
+            ASSERT_EQ(device.Left(f), expected) << "the loop went on without a gap: frame " << f;
+        }
+    }
+    ASSERT_GE(shotStart, 0) << "the one-shot never sounded";
+    EXPECT_EQ(shotStart % FakeDevice::kBlock, 0) << "sounds start on a block's first frame";
+    EXPECT_LE(shotStart / FakeDevice::kBlock, during + 1) << "at most one device buffer after the call";
+    EXPECT_GE(shotStart / FakeDevice::kBlock, during);
 }
 
 }  // namespace
