@@ -9,6 +9,7 @@
 #include "content/jelly_slimes.h"
 #include "content/mode_icons.h"
 #include "content/scene_kit.h"
+#include "content/toys_content.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "shell/bottom_scroll.h"
@@ -223,16 +224,16 @@ void BuildSampleScene(Engine& engine) {
     pebbleJelly.controllable = true;
     CreateShadow(engine, {0.0f, -0.36f, 0.04f}, {1.3f, 0.9f}, &small.transform());
 
-    // ---- the toys of the other modes
-    // Stand-ins until the soap-bubble toy and the bubble-wrap sheet are built here: each an empty
-    // object under the name the controller shows and hides.
-    GameObject& soapBubbles = engine.CreateObject("Soap Bubbles");
-    GameObject& wrapBubbles = engine.CreateObject("Wrap Bubbles");
-    GameObject& resetWrapButton = engine.CreateObject("Reset Wrap Button");
-
     // ---- interface
     Canvas& canvas = CreateCanvas(engine, "Canvas");
     Transform& ui = canvas.transform();
+
+    // ---- the toys of the other modes, after the camera (they fit its view) and before the rest
+    // of the interface, which draws over the sheet's refill button where they meet.
+    GameObject& soapBubbles = BuildSoapBubblesToy(engine, canvas);
+    const BubbleWrapToy wrap = BuildBubbleWrapToy(engine, canvas);
+    GameObject& wrapBubbles = *wrap.root;
+    GameObject& resetWrapButton = *wrap.resetButton;
 
     // The game view: its animator plays the two layouts.
     RectTransform& gameView = CreateRect(engine, "Game View", ui, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

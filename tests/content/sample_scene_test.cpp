@@ -229,14 +229,14 @@ TEST_F(SampleSceneTest, TheStripSwitchesToysAndBackToTheSlime) {
     EXPECT_FALSE(Active("Slime Scroll View"));
     EXPECT_TRUE(Active("Soap Bubbles"));
     ButtonNamed("Bubble Wrap Mode").Press();
-    EXPECT_TRUE(Active("Wrap Bubbles"));
+    EXPECT_TRUE(Active("Bubble Wrap"));
     EXPECT_TRUE(Active("Reset Wrap Button"));
     EXPECT_FALSE(Active("Soap Bubbles"));
     ButtonNamed("Slime Mode").Press();
     EXPECT_TRUE(Active("Slime"));
     EXPECT_TRUE(Active("Small Slime"));
     EXPECT_TRUE(Active("Slime Scroll View"));
-    EXPECT_FALSE(Active("Wrap Bubbles"));
+    EXPECT_FALSE(Active("Bubble Wrap"));
     const std::vector<std::string> events = Events();
     EXPECT_EQ(std::vector<std::string>(events.end() - 4, events.end()),
               (std::vector<std::string>{"SoapBubbles", "ShowInt", "WrapBubbles", "ShowInt"}));
