@@ -35,10 +35,27 @@ TEST_F(BuildScenesTest, ListsTheScenesByIndex) {
     // first game to the catalogue.
     std::vector<std::string> names;
     for (const SceneEntry& scene : engine->buildScenes()) names.push_back(scene.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Startup", "Scene1", "mainScene", "SampleScene", "Scene", "CreateSlime",
-                                               "ChooseCustomSlimeScene", "UIScene", "GameScene1", "GameScene2", "GameScene3",
-                                               "GameScene4", "GameScene5", "GameScene6", "GameScene7", "GameScene8",
-                                               "GameScene9", "GameScene10", "Picture Slime", "SoundMixer", "Coins",
+    EXPECT_EQ(names, (std::vector<std::string>{"Startup",
+                                               "Scene1",
+                                               "mainScene",
+                                               "SampleScene",
+                                               "Scene",
+                                               "CreateSlime",
+                                               "ChooseCustomSlimeScene",
+                                               "UIScene",
+                                               "GameScene1",
+                                               "GameScene2",
+                                               "GameScene3",
+                                               "GameScene4",
+                                               "GameScene5",
+                                               "GameScene6",
+                                               "GameScene7",
+                                               "GameScene8",
+                                               "GameScene9",
+                                               "GameScene10",
+                                               "Picture Slime",
+                                               "SoundMixer",
+                                               "Coins",
                                                "ads"}));
 }
 
