@@ -9,6 +9,7 @@
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "simulation/meld_dynamic_ripple.h"
+#include "testkit/mesh_reference.h"
 #include "testkit/ripple_reference.h"
 
 namespace squish::bench {
@@ -66,6 +67,45 @@ void BM_RippleStepReference(benchmark::State& state) {
     allocations.Report(state);
 }
 
+// The ripple's whole frame as the engine runs it: the step, the displacement and the mesh
+// modifier's upload (the displaced vertices become the mesh's, then its normals and bounds).
+void BM_RippleFrame(benchmark::State& state) {
+    RippleScene scene(static_cast<int>(state.range(0)));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.engine.RunFrame(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
+void BM_RippleFrameReference(benchmark::State& state) {
+    const int cols = static_cast<int>(state.range(0));
+    RippleScene scene(cols);
+    reference::RippleSurface plain;
+    plain.cols = cols;
+    plain.rows = cols;
+    plain.Setup(scene.host->verts, scene.host->bbox);
+    plain.buffer1 = scene.ripple->buffer1;
+    plain.buffer2 = scene.ripple->buffer2;
+    plain.input = scene.ripple->input;
+    Mesh mesh(*scene.host->gameObject().GetComponent<MeshFilter>()->sharedMesh);
+    std::vector<Vector3> out(scene.host->verts.size());
+    reference::Scratch scratch;
+    mesh.SetVertices(out);  // sizes the scratch sums and the mesh's columns once
+    reference::RecalculateNormals(mesh, scratch);
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        plain.LateStep();
+        plain.Modify(scene.host->verts, out);
+        mesh.SetVertices(out);
+        reference::RecalculateNormals(mesh, scratch);
+        mesh.RecalculateBounds();
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
 void Grids(benchmark::internal::Benchmark* b) {
     for (int cols : {64, 256, 1024}) b->Arg(cols);
     b->Unit(benchmark::kMicrosecond);
@@ -73,6 +113,8 @@ void Grids(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RippleStep)->Apply(Grids);
 BENCHMARK(BM_RippleStepReference)->Apply(Grids);
+BENCHMARK(BM_RippleFrame)->Apply(Grids);
+BENCHMARK(BM_RippleFrameReference)->Apply(Grids);
 
 }  // namespace
 }  // namespace squish::bench

@@ -1,6 +1,7 @@
-// The jelly soft body written the plain way, as its behaviour reads: an array of vertex
-// objects, one Vector3 operation at a time, the press point brought into the mesh's frame for
-// every vertex, powf for the fall-off. It is the yardstick of the optimised Jellyfier: the
+// The jelly soft body written the plain way a competent programmer writes it from the
+// behaviour: an array of vertex objects, one Vector3 operation at a time, the press point
+// brought into the mesh's frame once per press (it is the same point for every vertex), powf
+// for the fall-off on every vertex. It is the yardstick of the optimised Jellyfier: the
 // benchmarks time it, the tests demand the same bits from the optimised code.
 #pragma once
 
@@ -13,10 +14,15 @@
 
 namespace squish::reference {
 
-// The C library's powf, called through a pointer the compiler cannot see through: where it
-// knows the exponent is 2 it would otherwise put r * r in its place (clang does), which is not
-// what powf returns for every r.
-inline float (*volatile libraryPowf)(float, float) = powf;
+// The exponent as a value the compiler cannot fold: where it knows the exponent is 2 it would
+// put r * r in the place of powf (both compilers do), which is not what powf returns for every
+// r. Done once per press, not per vertex.
+inline float Opaque(float v) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm("" : "+x"(v));
+#endif
+    return v;
+}
 
 class JellyVertex {
 public:
@@ -40,12 +46,12 @@ public:
 
     void Settle(float _stiffness, float dt) { currentVelocity = currentVelocity * (1.0f - dt * _stiffness); }
 
-    void ApplyPressureToVertex(const Transform& _transform, Vector3 _position, float _pressure, float _targetElevation,
-                               float _follow, float _maxFollow, float _aoe, float _sum, float dt) {
-        const Vector3 local = _transform.InverseTransformPoint(_position);
+    // `local` is the press point already in the mesh's frame.
+    void ApplyPressureToVertex(Vector3 local, float _pressure, float _targetElevation, float _follow, float _maxFollow,
+                               float _aoe, float _sum, float dt) {
         const Vector3 d = currentVertexPosition - local;
         const float r = d.Magnitude();
-        const float f = _pressure / (libraryPowf(r, _aoe) + _sum);
+        const float f = _pressure / (std::pow(r, _aoe) + _sum);
         currentVelocity = currentVelocity + (d * (f * dt) + (Vector3::Forward() * _targetElevation) * f);
         const Vector3 displacement = GetCurrentDisplacement();
         const Vector3 follow = (Vector3(displacement.x, displacement.y, 0.0f) * _follow) / r;
@@ -97,9 +103,10 @@ public:
 
     void ApplyPressureToPoint(const Transform& transform, Vector3 _point, float _pressure, float _targetElevation,
                               float _follow, float _maxFollow, float _aoe, float _sum, float dt) {
+        const Vector3 local = transform.InverseTransformPoint(_point);
+        const float aoe = Opaque(_aoe);
         for (JellyVertex& v : jellyVertices)
-            v.ApplyPressureToVertex(transform, _point, _pressure, _targetElevation, _follow, _maxFollow, _aoe, _sum,
-                                    dt);
+            v.ApplyPressureToVertex(local, _pressure, _targetElevation, _follow, _maxFollow, aoe, _sum, dt);
     }
 };
 
