@@ -11,6 +11,7 @@
 #include "platform/base/simd/kernel_isa.h"
 #include "simulation/jellyfier.h"
 #include "simulation/kernels/jelly_kernels.h"
+#include "simulation/spring_body.h"
 
 namespace squish::bench {
 namespace {
@@ -40,6 +41,7 @@ struct JellyScene {
         }
         engine.time.deltaTime = kDt;
     }
+    // The presses wait for the next step (or ApplyPendingPresses), which takes them in one pass.
     void Press(int fingers) {
         for (int f = 0; f < fingers; ++f)
             jelly->ApplyPressureToPoint(FingerPoint(object->transform(), f), press.pressure, press.targetElevation,
@@ -110,13 +112,47 @@ void BM_JellyStepReference(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(scene.body.jellyVertices.size());
 }
 
+// The step with normals only (no tangents), on both sides: the same vertex loop written into a
+// copy of the dented mesh, then its bounds and normals.
+void BM_JellyStepNormals(benchmark::State& state) {
+    JellyScene scene(static_cast<int>(state.range(0)));
+    VertexColumns columns(*scene.jelly);
+    const kernels::JellyState s = columns.State();
+    Mesh mesh(*scene.jelly->mesh);
+    const auto write = [&](int begin, int end, Vector3* out) {
+        kernels::JellyStep(s.Slice(begin, end), out + begin, 60.0f, 0.0f, kDt);
+    };
+    spring_body::WriteIntoMesh(mesh, s.count, write, {.tangents = false, .bounds = true, .columns = s.position});
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        spring_body::WriteIntoMesh(mesh, s.count, write, {.tangents = false, .bounds = true, .columns = s.position});
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
+void BM_JellyStepNormalsReference(benchmark::State& state) {
+    JellyReferenceScene scene(static_cast<int>(state.range(0)));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.body.StepVertices(kDt);
+        scene.mesh.SetVertices(scene.body.currentMeshVertices);
+        scene.mesh.RecalculateBounds();
+        reference::RecalculateNormals(scene.mesh, scene.body.meshScratch);
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
 void BM_JellyPress(benchmark::State& state) {
     JellyScene scene(static_cast<int>(state.range(0)));
     const int fingers = static_cast<int>(state.range(1));
     scene.Press(fingers);
+    scene.jelly->ApplyPendingPresses();
     AllocationWatch allocations;
     for (auto _ : state) {
         scene.Press(fingers);
+        scene.jelly->ApplyPendingPresses();
         benchmark::ClobberMemory();
     }
     allocations.Report(state);
@@ -189,20 +225,14 @@ void BM_JellyFrameVertices(benchmark::State& state) {
     VertexColumns columns(*scene.jelly);
     const kernels::JellyState s = columns.State();
     std::vector<Vector3> out(columns.rest.size());
-    kernels::JellyPress presses[5];
+    kernels::JellyPressBatch presses;
     const PressParameters p;
     for (int f = 0; f < 5; ++f)
-        presses[f] = {scene.object->transform().InverseTransformPoint(FingerPoint(scene.object->transform(), f)),
-                      p.pressure,
-                      p.targetElevation,
-                      p.follow,
-                      p.maxFollow,
-                      p.aoe,
-                      p.sum,
-                      kDt};
+        presses.Add({scene.object->transform().InverseTransformPoint(FingerPoint(scene.object->transform(), f)),
+                     p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum, kDt});
     AllocationWatch allocations;
     for (auto _ : state) {
-        for (const kernels::JellyPress& press : presses) kernels::JellyPressVertices(s, press);
+        presses.Apply(s);
         kernels::JellyStep(s, out.data(), 60.0f, 0.0f, kDt);
         benchmark::ClobberMemory();
     }
@@ -237,6 +267,7 @@ void BM_JellyPressFlavour(benchmark::State& state) {
     AllocationWatch allocations;
     for (auto _ : state) {
         scene.Press(fingers);
+        scene.jelly->ApplyPendingPresses();
         benchmark::ClobberMemory();
     }
     allocations.Report(state);
@@ -255,6 +286,8 @@ void SizesAndFingers(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_JellyStep)->Apply(Sizes);
 BENCHMARK(BM_JellyStepReference)->Apply(Sizes);
+BENCHMARK(BM_JellyStepNormals)->Apply(Sizes);
+BENCHMARK(BM_JellyStepNormalsReference)->Apply(Sizes);
 BENCHMARK(BM_JellyStepVertices)->Apply(Sizes);
 BENCHMARK(BM_JellyStepVerticesReference)->Apply(Sizes);
 BENCHMARK(BM_JellyPress)->Apply(SizesAndFingers);

@@ -43,6 +43,7 @@ void JellyVertex::ApplyPressureToVertex(const Transform& _transform, Vector3 _po
 }
 
 JellyVertex JellyVertexArray::operator[](int i) const {
+    if (owner_) owner_->ApplyPendingPresses();
     const size_t k = static_cast<size_t>(i);
     return JellyVertex(i, (*rest_)[k], (*position_)[k], (*velocity_)[k]);
 }
@@ -58,12 +59,14 @@ void Jellyfier::Start() {
 }
 
 void Jellyfier::GetVertices() {
+    pending_.Clear();
     if (!mesh) return;
     spring_body::CaptureRestShape(*mesh, rest_, position_, velocity_);
     currentMeshVertices = mesh->vertices;  // a view (see jellyfier.h)
     jellyVertices.rest_ = &rest_;
     jellyVertices.position_ = &position_;
     jellyVertices.velocity_ = &velocity_;
+    jellyVertices.owner_ = this;
 }
 
 kernels::JellyState Jellyfier::State() {
@@ -74,13 +77,17 @@ void Jellyfier::UpdateVertices() {
     if (!mesh) return;
     const kernels::JellyState state = State();
     const float dt = engine().time.deltaTime;
-    // Each piece of vertices is stepped just before the normals and tangents read it (and the
-    // bounds take it in), and they read the position columns in place.
+    // Each piece of vertices takes the frame's presses and is stepped just before the normals and
+    // tangents read it (and the bounds take it in), and they read the position columns in place:
+    // one pass over the vertices for presses, step and mesh.
     spring_body::WriteIntoMesh(*mesh, state.count,
                                [&](int begin, int end, Vector3* out) {
-                                   kernels::JellyStep(state.Slice(begin, end), out + begin, bounceSpeed, stiffness, dt);
+                                   const kernels::JellyState piece = state.Slice(begin, end);
+                                   pending_.Apply(piece);
+                                   kernels::JellyStep(piece, out + begin, bounceSpeed, stiffness, dt);
                                },
                                {.tangents = true, .bounds = true, .columns = state.position});
+    pending_.Clear();
     currentMeshVertices = mesh->vertices;
 }
 
@@ -97,7 +104,14 @@ void Jellyfier::ApplyPressureToPoint(Vector3 _point, float _pressure, float _tar
     press.aoe = _aoe;
     press.sum = _sum;
     press.dt = engine().time.deltaTime;
-    kernels::JellyPressVertices(State(), press);
+    if (pending_.full()) ApplyPendingPresses();
+    pending_.Add(press);
+}
+
+void Jellyfier::ApplyPendingPresses() {
+    if (pending_.empty()) return;
+    pending_.Apply(State());
+    pending_.Clear();
 }
 
 void Jellyfier::OnCollisionEnter(const Collision& collision) {

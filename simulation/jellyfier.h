@@ -57,6 +57,8 @@ public:
                                float _follow, float _maxFollow, float _aoe, float _sum);
 };
 
+class Jellyfier;
+
 // The vertex set of a Jellyfier as an array of JellyVertex views: jellyVertices[i], size(),
 // and a range for loop.
 class JellyVertexArray {
@@ -84,6 +86,7 @@ public:
 
 private:
     friend class Jellyfier;
+    Jellyfier* owner_ = nullptr;  // its presses still waiting are applied before a vertex is read
     const Vector3Columns* rest_ = nullptr;
     Vector3Columns* position_ = nullptr;
     Vector3Columns* velocity_ = nullptr;
@@ -115,9 +118,14 @@ public:
     // normals and tangents. Runs every frame, pressed or not.
     void UpdateVertices();
     // Presses every vertex at world point `_point` (see the kernel for the formula). Changes
-    // velocities only; several presses in one frame add up.
+    // velocities only; several presses in one frame add up. The press point and the frame time
+    // are taken now; the vertices take the press with the frame's other presses in one pass, at
+    // the next step or when jellyVertices is read, whichever comes first (nothing else reads the
+    // velocities, so the result is that of pressing at once).
     void ApplyPressureToPoint(Vector3 _point, float _pressure, float _targetElevation, float _follow, float _maxFollow,
                               float _aoe, float _sum);
+    // Applies the presses still waiting now (the step and jellyVertices do it on their own).
+    void ApplyPendingPresses();
 
     // The press of a contact that begins on a controllable slime.
     static constexpr float kContactPressure = 5.0f;
@@ -130,9 +138,10 @@ public:
 private:
     [[nodiscard]] kernels::JellyState State();
 
-    Vector3Columns rest_;      // initialVertexPosition
-    Vector3Columns position_;  // currentVertexPosition
-    Vector3Columns velocity_;  // currentVelocity
+    Vector3Columns rest_;               // initialVertexPosition
+    Vector3Columns position_;           // currentVertexPosition
+    Vector3Columns velocity_;           // currentVelocity
+    kernels::JellyPressBatch pending_;  // presses since the last step, not yet applied
 };
 
 }  // namespace squish

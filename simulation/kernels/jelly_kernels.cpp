@@ -1,5 +1,6 @@
 #include "simulation/kernels/jelly_kernels.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -117,6 +118,42 @@ void JellyPressVertices(const JellyState& state, const JellyPress& press) noexce
 #else
     PressScalar(state, press);
 #endif
+}
+
+}  // namespace squish::kernels
+
+namespace squish::kernels {
+
+void JellyPressBatch::Add(const JellyPress& press) noexcept {
+    assert(!full() && "JellyPressBatch::Add: the batch is full");
+    if (full()) return;
+    presses_[count_] = press;
+    vector_[count_] = Prepare(press, constants_[count_]);
+    ++count_;
+}
+
+void JellyPressBatch::Apply(const JellyState& state) const noexcept {
+    if (count_ == 0 || state.count <= 0) return;
+    // 512 vertices of position, rest and velocity (18 KB) stay in the L1 cache between presses.
+    constexpr int kTile = 512;
+    const Isa isa = ActiveIsa();
+    for (int begin = 0; begin < state.count; begin += kTile) {
+        const JellyState tile = state.Slice(begin, std::min(state.count, begin + kTile));
+        for (int k = 0; k < count_; ++k) {
+            if (isa == Isa::Scalar || !vector_[k]) {
+                PressScalar(tile, presses_[k]);
+                continue;
+            }
+#if defined(SQUISH_KERNELS_X86)
+            if (isa == Isa::Avx2)
+                detail::avx2::JellyPress(tile, constants_[k]);
+            else
+                detail::sse2::JellyPress(tile, constants_[k]);
+#else
+            PressScalar(tile, presses_[k]);
+#endif
+        }
+    }
 }
 
 }  // namespace squish::kernels

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "simulation/kernels/jelly_press_constants.h"
 #include "simulation/vector3_columns.h"
 
 namespace squish::kernels {
@@ -50,6 +51,31 @@ void JellyStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, flo
 //   velocity += d * (f * dt) + ((0, 0, 1) * targetElevation) * f;
 //   F = ((D.x, D.y, 0) * follow) / r with D = position - rest; if |F| < maxFollow: velocity += F.
 void JellyPressVertices(const JellyState& state, const JellyPress& press) noexcept;
+
+// The presses of one frame, kept to be applied together in one pass over the vertices: each
+// block of vertices takes every press in the order they were added before the next block is
+// read. A vertex's press reads only that vertex's state, so the bits are those of pressing one
+// press after another over all vertices. Fixed capacity: adding never allocates.
+class JellyPressBatch {
+public:
+    static constexpr int kCapacity = 16;
+
+    [[nodiscard]] int size() const { return count_; }
+    [[nodiscard]] bool empty() const { return count_ == 0; }
+    [[nodiscard]] bool full() const { return count_ == kCapacity; }
+    // Keeps `press` (its loop constants made here, once). The batch must not be full.
+    void Add(const JellyPress& press) noexcept;
+    void Clear() { count_ = 0; }
+    // Every press on the vertices of `state`, in order; state may be any slice of a body, and
+    // the batch stays as it is (apply it to each slice, then Clear).
+    void Apply(const JellyState& state) const noexcept;
+
+private:
+    JellyPress presses_[kCapacity];
+    detail::JellyPressConstants constants_[kCapacity];
+    bool vector_[kCapacity] = {};  // false: the plain loop (a non-finite follow that could pass)
+    int count_ = 0;
+};
 
 // For bound > 0: the float t such that, for every float s >= 0 and for NaN,
 //   std::sqrt(s) < bound  <=>  s < t.

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "simulation/kernels/deformer_kernels.h"
 #include "simulation/kernels/jelly_kernels.h"
+#include "simulation/kernels/jelly_press_constants.h"
 
 // The r and r * r shortcuts of press_power.h are proven against glibc's powf only.
 #if defined(__GLIBC__)
@@ -16,9 +17,6 @@
 #endif
 
 namespace squish::kernels::detail {
-
-// How the power r^aoe is formed inside a press loop.
-enum class PowKind { One, R, RSquared, Library };  // aoe == 0, 1, 2, anything else (powf)
 
 [[nodiscard]] PowKind PowKindFor(float aoe) noexcept;
 
@@ -37,21 +35,6 @@ inline constexpr float kSplit = 4097.0f;       // 2^12 + 1
 inline constexpr float kNearTie = 0.9921875f;  // 1 - 2^-7: within 2^-8 ulp of a tie
 inline constexpr int kExponentBits = 0x7F800000;
 inline constexpr int kHalfUlpShift = 24 << 23;  // exponent of r * r minus 24: its half ulp
-
-struct JellyPressConstants {
-    Vector3 point;  // press point, mesh frame
-    float pressure = 0.0f;
-    float sum = 0.0f;
-    float aoe = 0.0f;
-    float dt = 0.0f;
-    float elevationXY = 0.0f;  // 0 * targetElevation: x and y of (0, 0, 1) * targetElevation
-    float elevationZ = 0.0f;   // 1 * targetElevation
-    float follow = 0.0f;
-    float followZ = 0.0f;      // 0 * follow (finite follow only: +0 or -0)
-    float followBound = 0.0f;  // SqrtLessThreshold(maxFollow)
-    PowKind pow = PowKind::Library;
-    bool followOn = false;  // maxFollow > 0 and follow finite
-};
 
 struct DeformerPressConstants {
     Vector3 point;  // press point, mesh frame

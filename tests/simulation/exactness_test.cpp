@@ -12,6 +12,7 @@
 #include "platform/mesh.h"
 #include "simulation/jellyfier.h"
 #include "simulation/kernels/deformer_kernels.h"
+#include "simulation/kernels/jelly_kernels.h"
 #include "simulation/meld_dynamic_ripple.h"
 #include "simulation/mesh_deformer.h"
 #include "testkit/deformer_reference.h"
@@ -294,6 +295,58 @@ TEST_P(LargeSlimeExactness, JellyAndDeformerMeshesMatchThePlainBodies) {
     }
     EXPECT_NE(FirstBitDifference(jelly.mesh->vertices, asset->vertices), -1);
     EXPECT_NE(FirstBitDifference(deformer.deformingMesh->normals, asset->normals), -1);
+}
+
+// Many fingers in one frame, with every press set among them: more presses than the jelly keeps
+// waiting at once, over pieces and tiles of vertices that do not end on a vector block. Reading
+// the vertices between presses and step must see them applied.
+TEST_P(LargeSlimeExactness, ManyPressesInOneFrameMatchPressingOneAfterAnother) {
+    ScopedIsa flavour(GetParam());
+    auto asset = SlimeMesh(24);
+    GameObject& slime = MakeMeshObject("Slime", asset, {0.3f, -0.2f, 0.5f});
+    Jellyfier& jelly = slime.AddComponent<Jellyfier>();
+    jelly.bounceSpeed = 55.0f;
+    jelly.stiffness = 6.0f;
+    Step(1, 1.0f / 60.0f);
+
+    Mesh plainSlime = *asset;
+    reference::JellyBody plainJelly;
+    plainJelly.GetVertices(plainSlime);
+    plainJelly.bounceSpeed = jelly.bounceSpeed;
+    plainJelly.stiffness = jelly.stiffness;
+    plainJelly.UpdateVertices(engine->time.deltaTime);
+
+    std::vector<Vector3> vel, plainVel;
+    const auto velocitiesMatch = [&] {
+        vel.clear();
+        plainVel.clear();
+        for (JellyVertex v : jelly.jellyVertices) vel.push_back(v.currentVelocity);
+        for (const reference::JellyVertex& v : plainJelly.jellyVertices) plainVel.push_back(v.currentVelocity);
+        return FirstBitDifference(vel, plainVel) == -1;
+    };
+    for (int frame = 0; frame < 6; ++frame) {
+        int finger = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const PressSet& p : kPressSets) {
+                const Vector3 point = PressPoint(slime.transform(), frame, finger++);
+                jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
+                plainJelly.ApplyPressureToPoint(slime.transform(), point, p.pressure, p.targetElevation, p.follow,
+                                                p.maxFollow, p.aoe, p.sum, engine->time.deltaTime);
+            }
+        }
+        ASSERT_GT(finger, kernels::JellyPressBatch::kCapacity);
+        if (frame % 2 == 1) {
+            ASSERT_TRUE(velocitiesMatch()) << "before the step, frame " << frame;
+        }
+        const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
+        StepFrame(dt);
+        plainJelly.UpdateVertices(dt);
+        ASSERT_TRUE(velocitiesMatch()) << "after the step, frame " << frame;
+        ASSERT_EQ(FirstBitDifference(jelly.mesh->vertices, plainSlime.vertices), -1) << "frame " << frame;
+        ASSERT_EQ(FirstBitDifference(jelly.mesh->normals, plainSlime.normals), -1) << "frame " << frame;
+        ASSERT_TRUE(SameBits(jelly.mesh->tangents, plainSlime.tangents)) << "frame " << frame;
+    }
+    EXPECT_NE(FirstBitDifference(jelly.mesh->vertices, asset->vertices), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, LargeSlimeExactness, ::testing::ValuesIn(SupportedIsas()),
