@@ -208,6 +208,20 @@ void BM_JellyFrame(benchmark::State& state) {
     allocations.Report(state);
 }
 
+// The same frame with the presses applied in their own pass before the step: what fusing them
+// into the step's pieces gains.
+void BM_JellyFramePressesApart(benchmark::State& state) {
+    JellyScene scene(static_cast<int>(state.range(0)));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.Press(5);
+        scene.jelly->ApplyPendingPresses();
+        scene.jelly->UpdateVertices();
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
 void BM_JellyFrameReference(benchmark::State& state) {
     JellyReferenceScene scene(static_cast<int>(state.range(0)));
     AllocationWatch allocations;
@@ -293,6 +307,7 @@ BENCHMARK(BM_JellyStepVerticesReference)->Apply(Sizes);
 BENCHMARK(BM_JellyPress)->Apply(SizesAndFingers);
 BENCHMARK(BM_JellyPressReference)->Apply(SizesAndFingers);
 BENCHMARK(BM_JellyFrame)->Apply(Sizes);
+BENCHMARK(BM_JellyFramePressesApart)->Apply(Sizes);
 BENCHMARK(BM_JellyFrameReference)->Apply(Sizes);
 BENCHMARK(BM_JellyFrameVertices)->Apply(Sizes);
 BENCHMARK(BM_JellyFrameVerticesReference)->Apply(Sizes);
