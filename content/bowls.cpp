@@ -86,19 +86,29 @@ Color SampleEnvironment(const Cubemap& environment, Vector3 d) {
     return Mix(bottom, top, ty);
 }
 
-std::shared_ptr<Texture2D> MakeBowlSlimePicture(int look) {
-    // Made once per look and process, like the looks themselves: every visit of the collection
-    // shows the same pictures.
+// Made once per texture and process, like the textures themselves: every visit of the
+// collection shows the same pictures.
+std::shared_ptr<Texture2D> PredefinedBowlPicture(int texture) {
     static std::map<int, std::shared_ptr<Texture2D>> made;
-    std::shared_ptr<Texture2D>& slot = made[look];
+    std::shared_ptr<Texture2D>& slot = made[texture];
     if (!slot) {
         ContentAssets& assets = ContentAssets::Get();
-        slot = MakeBowlSlimePicture(*assets.BodyTexture(look), *assets.Studio(look));
+        slot = MakeBowlSlimePicture(*assets.PredefinedSlimeTexture(texture), *assets.Studio(texture % 8), 1.0f);
     }
     return slot;
 }
 
-std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cubemap& environment) {
+std::shared_ptr<Texture2D> DesignedBowlPicture(int entry) {
+    static std::map<int, std::shared_ptr<Texture2D>> made;
+    std::shared_ptr<Texture2D>& slot = made[entry];
+    if (!slot) {
+        ContentAssets& assets = ContentAssets::Get();
+        slot = MakeBowlSlimePicture(*assets.DesignedSlimeTexture(entry), *assets.Studio(entry % 8));
+    }
+    return slot;
+}
+
+std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cubemap& environment, float hue) {
     const Vector3 view{0.0f, 0.0f, 1.0f};  // the camera looks along +z
     const Vector3 light = Vector3{-0.45f, 0.6f, -0.66f}.Normalized();
     std::vector<Color32> out(static_cast<size_t>(kBowlPicturePixels) * kBowlPicturePixels, Clear());
@@ -109,10 +119,11 @@ std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cub
             const Vector3 normal = Vector3{p.u, p.w * 0.8f, -std::max(p.height, 0.05f)}.Normalized();
             const Vector2 uv = DomeUv(p);
             const Color texel = body.GetPixelBilinear(uv.x, uv.y);
-            // Keep the pattern, lose most of its hue: the bowl's tint gives the slime its colour.
+            // Keep the pattern and `hue` of its colour; a tinted picture is lifted towards white
+            // so that the bowl's tint gives the slime its colour.
             const float luminance = 0.3f * texel.r + 0.59f * texel.g + 0.11f * texel.b;
-            Color albedo = Mix(Color{luminance, luminance, luminance, 1.0f}, texel, 0.3f);
-            albedo = Mix(Color{1, 1, 1, 1}, albedo, 0.5f);
+            Color albedo = Mix(Color{luminance, luminance, luminance, 1.0f}, texel, hue);
+            albedo = Mix(Color{1, 1, 1, 1}, albedo, hue >= 1.0f ? 0.85f : 0.5f);
 
             const float diffuse = std::max(0.0f, Dot(normal, light));
             // Light passing through the jelly: the thin edge glows, the base in the bowl darkens.

@@ -14,11 +14,19 @@ namespace squish {
 
 inline constexpr int kBowlPicturePixels = 256;  // every layer is this square
 
-// The slime of look `look` (ContentAssets::BodyTexture(look) under Studio(look)), light enough
-// to take any tint, transparent outside the dome. Made once per look and process.
-[[nodiscard]] std::shared_ptr<Texture2D> MakeBowlSlimePicture(int look);
-// The same dome shaded from any body texture and environment.
-[[nodiscard]] std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cubemap& environment);
+// The picture of a predefined slime that shows body texture `texture` in the play scene
+// (ContentAssets::PredefinedSlimeTexture(texture), the slime's slimeTexture): the skin's own
+// colours, so an untinted bowl shows what the play scene shows. Made once per texture and process.
+[[nodiscard]] std::shared_ptr<Texture2D> PredefinedBowlPicture(int texture);
+// The picture of designed slimes with body texture `entry` of the play scene's designed list
+// (ContentAssets::DesignedSlimeTexture(entry)), light enough to take the slime's colour as tint.
+// Made once per entry and process.
+[[nodiscard]] std::shared_ptr<Texture2D> DesignedBowlPicture(int entry);
+// The dome shaded from any body texture and environment, transparent outside the dome. `hue` is
+// the share of the texture's own colour kept (0: grey, 1: all of it); the rest goes to grey so
+// that the bowl's tint gives the colour.
+[[nodiscard]] std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cubemap& environment,
+                                                              float hue = 0.3f);
 // Decoration `pattern` lying on the dome, transparent elsewhere. Made once per pattern.
 [[nodiscard]] std::shared_ptr<Texture2D> MakeBowlDecorationPicture(DecorationPattern pattern);
 // Whether the pixel (x, y) of the frame lies on the slime's dome.

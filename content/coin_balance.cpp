@@ -3,13 +3,12 @@
 #include "content/assets.h"
 #include "content/bowls.h"
 #include "content/scene_kit.h"
-#include "slimes/player_prefs.h"
-#include "slimes/preference_keys.h"
+#include "toys/data.h"
 
 namespace squish {
 
 void CoinBalanceText::Refresh() {
-    const int balance = PlayerPrefs::GetInt(keys::kCoins, 0);
+    const int balance = Data::Balance();
     if (balance == shown_ || !label) return;
     shown_ = balance;
     label->text = std::to_string(balance);

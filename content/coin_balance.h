@@ -1,5 +1,5 @@
 // The coin balance as the collection and the coin toy show it: a pill with a coin and the
-// number, read from the preference "coins" every frame.
+// number, read from the wallet (Data) every frame.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include "content/coin_balance.h"
 #include "content/predefined_slimes.h"
 #include "content/scene_kit.h"
+#include "content/slime_skins.h"
 #include "content/sprites.h"
 #include "content/textures.h"
 #include "platform/render.h"
@@ -244,14 +245,11 @@ void BuildCollectionScene(Engine& engine) {
     for (int i = 0; i < kPreparedRows; ++i) slimes.rowSlime.emplace_back(&CreateRow(engine, content.transform(), i));
     for (const PredefinedSlime& slime : PredefinedSlimes()) {
         slimes.preDefineSlimes.push_back(std::make_shared<UserSlimeData>(slime.record));
-        slimes.preDefineSlimeTextures.push_back(MakeBowlSlimePicture(slime.look));
+        slimes.preDefineSlimeTextures.push_back(PredefinedBowlPicture(slime.record.slimeTexture));
     }
-    // Designed slimes by type (see SlimeScrollView::GetUserSlimeTextures): the type's own look.
-    constexpr SlimeType kTypeOfEntry[] = {SlimeType::Classic,  SlimeType::Organic, SlimeType::Virus,
-                                          SlimeType::Tissues,  SlimeType::Stony,   SlimeType::AlienSkin,
-                                          SlimeType::Abstract, SlimeType::Shiny};
-    for (SlimeType type : kTypeOfEntry)
-        slimes.userCreatedSlimeTextures.push_back(MakeBowlSlimePicture(static_cast<int>(type)));
+    // Designed slimes by type: the collection's entries (SlimeScrollView::GetUserSlimeTextures)
+    // and the play scene's designed textures are listed in the same type order.
+    for (int k = 0; k < kDesignedSkinCount; ++k) slimes.userCreatedSlimeTextures.push_back(DesignedBowlPicture(k));
     for (DecorationPattern pattern :
          {DecorationPattern::Sprinkles, DecorationPattern::Glitter, DecorationPattern::Dots})
         slimes.decorationTextures.push_back(MakeBowlDecorationPicture(pattern));

@@ -139,7 +139,8 @@ void BuildCreateSlimeScene(Engine& engine) {
     designer.adManager = &ads;
     designer.timerSpeed = 9.0f;  // a phase takes one second of kneading
     designer.slimeNames = DesignerSkipNames();
-    for (int i = 0; i < kDesignerBaseCount; ++i) designer.slimeTextures.push_back(assets.BodyTexture(i));
+    // Base button i wears the texture the play scene gives a designed slime of its type.
+    for (int i = 0; i < kDesignerBaseCount; ++i) designer.slimeTextures.push_back(DesignedBaseTexture(i));
     for (DecorationPattern pattern : kDesignerDecorations)
         designer.decorationTextures.push_back(assets.Decoration(pattern));
 
@@ -168,7 +169,7 @@ void BuildCreateSlimeScene(Engine& engine) {
     for (int i = 0; i < kDesignerBaseCount; ++i) {
         const CreateSlimes::PreviewFactors& look = DesignerPreviewFactors(CreateSlimes::kBaseTypes[i]);
         auto body = bodies[static_cast<size_t>(look.material)]->Instantiate();
-        body->mainTexture = assets.BodyTexture(i);
+        body->mainTexture = DesignedBaseTexture(i);
         body->mainTextureScale = look.textureScale;
         Button& button = ui.PictureButton(
             slimePanel.transform(), "Base " + std::to_string(i), RenderSlimePicture(*body, nullptr, kPicturePixels),

@@ -6,6 +6,7 @@
 #include "content/assets.h"
 #include "content/designer_pictures.h"
 #include "content/scene_kit.h"
+#include "slimes/slime_making.h"
 
 namespace squish {
 
@@ -42,6 +43,12 @@ std::vector<std::shared_ptr<Material>> MakeDesignerBodyMaterials() {
     std::vector<std::shared_ptr<Material>> out;
     for (const SlimeLook* look : {&glossy, &skin, &polished, &translucent}) out.push_back(MakeSlimeMaterial(*look));
     return out;
+}
+
+std::shared_ptr<Texture2D> DesignedBaseTexture(int index) {
+    const int i = std::clamp(index, 0, kDesignerBaseCount - 1);
+    const int entry = SlimeMaking::UserCreatedTextureIndex(CreateSlimes::kBaseTypes[static_cast<size_t>(i)]);
+    return ContentAssets::Get().DesignedSlimeTexture(entry);
 }
 
 const CreateSlimes::PreviewFactors& DesignerPreviewFactors(SlimeType type) {

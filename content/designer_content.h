@@ -25,6 +25,9 @@ inline constexpr std::array<DecorationPattern, 3> kDesignerDecorations{
 // The four body materials of the designer's types (glossy, skin, polished, translucent), in the
 // order the preview's type table indexes them.
 [[nodiscard]] std::vector<std::shared_ptr<Material>> MakeDesignerBodyMaterials();
+// The body texture of base button `index`: the play scene's texture for designed slimes of the
+// button's type (ContentAssets::DesignedSlimeTexture of the loader's entry for that type).
+[[nodiscard]] std::shared_ptr<Texture2D> DesignedBaseTexture(int index);
 // The preview's row for `type` (a designable type).
 [[nodiscard]] const CreateSlimes::PreviewFactors& DesignerPreviewFactors(SlimeType type);
 

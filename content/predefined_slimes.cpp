@@ -6,17 +6,17 @@ namespace squish {
 
 namespace {
 
-PredefinedSlime Make(std::string name, SlimeType type, std::string colorCode, int unlockIndex, int price,
-                     int decoration, int look) {
+constexpr const char* kSkinColours = "FFFFFFFF";  // the bowl shows the skin as it is
+
+PredefinedSlime Make(std::string name, SlimeType type, int texture, int price, std::string colorCode = kSkinColours) {
     PredefinedSlime slime;
     slime.record.slimeName = std::move(name);
     slime.record.colorCode = std::move(colorCode);
     slime.record.slimeType = type;
-    slime.record.slimeTexture = unlockIndex;
-    slime.record.decorationItem = decoration;
+    slime.record.slimeTexture = texture;
+    slime.record.decorationItem = 0;
     slime.record.userCreated = false;
     slime.record.price = price;
-    slime.look = look;
     return slime;
 }
 
@@ -24,23 +24,27 @@ PredefinedSlime Make(std::string name, SlimeType type, std::string colorCode, in
 
 std::vector<PredefinedSlime> PredefinedSlimes() {
     using T = SlimeType;
-    // Decoration numbers are entries of the collection's decoration pictures: 1 glitter, 2 dots
-    // (0 none). Free slimes share unlock index 0; each priced slime has an index of its own.
     return {
-        Make("Strawberry Milk", T::Classic, "FF8FB1FF", 0, 0, 0, 0),
-        Make("Bubblegum", T::Classic, "FF6FD2FF", 0, 0, 2, 1),
-        Make("Lemon Drop", T::Classic, "FFE36BFF", 1, 100, 1, 2),
-        Make("Moss Pudding", T::Organic, "8FD47AFF", 0, 0, 0, 3),
-        Make("Peach Jelly", T::Organic, "FFB08AFF", 2, 200, 2, 4),
-        Make("Lime Fizz", T::Virus, "B7F04AFF", 3, 300, 0, 5),
-        Make("Grape Goo", T::Virus, "A77BFFFF", 4, 400, 1, 6),
-        Make("Toxic Mint", T::Virus, "5FF2C4FF", 5, 500, 2, 7),
-        Make("Stardust", T::Magical, "7C8CFFFF", 6, 600, 1, 8),
-        Make("Chrome Cherry", T::Shiny, "FF5A6EFF", 7, 700, 0, 9),
-        Make("Pearl", T::Shiny, "F4F1FFFF", 0, 0, 1, 10),
-        Make("Pebble", T::Stony, "B9B1A8FF", 8, 250, 0, 11),
-        Make("Unicorn", T::Glitter, "FFB8F4FF", 9, 800, 1, 12),
-        Make("Galaxy", T::Glitter, "6A5CFFFF", 10, 1000, 1, 13),
+        Make("Strawberry Milk", T::Classic, 0, 0),
+        Make("Lagoon", T::Classic, 1, 100),
+        Make("Grape Goo", T::Virus, 2, 300),
+        Make("Toxic Cherry", T::Virus, 3, 400),
+        Make("Peach Jelly", T::Organic, 4, 150),
+        Make("Moss Pudding", T::Organic, 5, 200),
+        Make("Lizard Lime", T::AlienSkin, 6, 350),
+        Make("Nebula Hide", T::AlienSkin, 7, 450),
+        Make("Chrome Cherry", T::Shiny, 8, 500),
+        Make("Golden Yolk", T::Shiny, 9, 600),
+        Make("Rosy Tissue", T::Tissues, 10, 250),
+        Make("Pebble", T::Stony, 12, 250),
+        Make("Sandstone", T::Stony, 13, 300),
+        Make("Pop Art", T::Abstract, 14, 650),
+        // Flare 18 glows yellow on black, every other Flare red on deep blue; Glitter 20 is red,
+        // every other blue (the play scene's rule).
+        Make("Ember", T::Flare, 18, 800, "FFD84AFF"),
+        Make("Deep Sea Flare", T::Flare, 19, 700, "C0404AFF"),
+        Make("Ruby Dust", T::Glitter, 20, 900, "FF2A2AFF"),
+        Make("Galaxy", T::Glitter, 21, 1000, "3A4CFFFF"),
     };
 }
 

@@ -143,17 +143,21 @@ Texel Shade(const SkinStyle& s, float u, float v) {
             break;
         }
         case SkinKind::Stone: {
-            // Repeated many times across a slime: fine grain and flecks carry the look, so the
-            // tiles do not show; a few faint veins break it up.
-            const float grain = Fbm(u, v, period * 4, 4, s.seed);
-            const float coarse = Fbm(u, v, period * 2, 3, s.seed + 3u);
-            const Cell vein = Voronoi(u + (coarse - 0.5f) * 0.2f, v, period * 3, 0.9f, s.seed + 1u);
-            const float crack = 1.0f - Smooth(0.0f, 0.03f, vein.edge());
-            const Cell fleck = Voronoi(u, v, period * 8, 1.0f, s.seed + 2u);
-            const float speck = (fleck.id & 3u) == 0 ? 1.0f - Smooth(0.1f, 0.22f, fleck.f1) : 0.0f;
-            t.color = Mix(s.base, s.accent, Smooth(0.25f, 0.75f, grain * 0.7f + coarse * 0.3f));
-            t.color = Mix(t.color, s.detail, std::max(crack * 0.3f, speck * 0.8f));
-            t.height = grain * 0.75f + coarse * 0.25f - crack * 0.15f - speck * 0.1f;
+            // Repeated 18 x 12 times across a slime, a tile is only a few dozen pixels on the
+            // screen: anything at the tile's own scale repeats into a lattice. So a tile holds
+            // only fine, uneven granite: many small grains of random shade, rare dark and light
+            // flecks, and a barely raised grain, with no feature as large as the tile.
+            const Cell grainCell = Voronoi(u, v, period * 12, 1.0f, s.seed);
+            const float shade = IdUnit(grainCell.id, 0);
+            const float fine = Fbm(u, v, period * 8, 2, s.seed + 3u);
+            const std::uint32_t kind = grainCell.id >> 24;
+            const float fleck = kind < 24 ? 1.0f : 0.0f;    // about one grain in ten is dark
+            const float quartz = kind > 236 ? 1.0f : 0.0f;  // and a few are pale
+            // Low contrast within the tile: strong marks would line up into rows across the slime.
+            t.color = Mix(s.base, s.accent, 0.35f + 0.3f * (shade * 0.6f + fine * 0.4f));
+            t.color = Mix(t.color, s.detail, fleck * 0.3f);
+            t.color = Mix(t.color, Color{0.95f, 0.94f, 0.92f, 1.0f}, quartz * 0.25f);
+            t.height = fine * 0.6f + shade * 0.3f + Smooth(0.0f, 0.06f, grainCell.edge()) * 0.1f;
             break;
         }
         case SkinKind::Abstract: {
@@ -255,8 +259,8 @@ SkinStyle PredefinedSkin(int index) {
         {K::Glossy, {1.0f, 0.72f, 0.18f, 1}, {1.0f, 0.88f, 0.5f, 1}, {1.0f, 1.0f, 0.9f, 1}, 1, 0.15f, 210},
         {K::Tissue, {0.92f, 0.45f, 0.52f, 1}, {1.0f, 0.68f, 0.7f, 1}, {1.0f, 0.92f, 0.92f, 1}, 1, 0.9f, 211},
         {K::Tissue, {0.62f, 0.1f, 0.16f, 1}, {0.92f, 0.36f, 0.38f, 1}, {1.0f, 0.75f, 0.7f, 1}, 1, 0.9f, 212},
-        {K::Stone, {0.46f, 0.46f, 0.48f, 1}, {0.66f, 0.64f, 0.6f, 1}, {0.16f, 0.16f, 0.18f, 1}, 1, 0.9f, 213},
-        {K::Stone, {0.66f, 0.5f, 0.36f, 1}, {0.84f, 0.7f, 0.52f, 1}, {0.3f, 0.2f, 0.16f, 1}, 1, 0.9f, 214},
+        {K::Stone, {0.46f, 0.46f, 0.48f, 1}, {0.66f, 0.64f, 0.6f, 1}, {0.16f, 0.16f, 0.18f, 1}, 1, 0.06f, 213},
+        {K::Stone, {0.66f, 0.5f, 0.36f, 1}, {0.84f, 0.7f, 0.52f, 1}, {0.3f, 0.2f, 0.16f, 1}, 1, 0.06f, 214},
         {K::Abstract, {0.1f, 0.55f, 0.95f, 1}, {1.0f, 0.3f, 0.48f, 1}, {1.0f, 0.85f, 0.2f, 1}, 1, 0.8f, 215},
         {K::Abstract, {0.5f, 0.2f, 0.9f, 1}, {0.2f, 0.88f, 0.7f, 1}, {1.0f, 0.5f, 0.2f, 1}, 1, 0.8f, 216},
         {K::Glossy, {0.72f, 0.58f, 1.0f, 1}, {0.86f, 0.78f, 1.0f, 1}, {1, 1, 1, 1}, 2, 0.25f, 217},
@@ -298,7 +302,7 @@ SkinStyle DesignedSkin(int index) {
         {K::Organic, {0.98f, 0.95f, 0.93f, 1}, {0.88f, 0.84f, 0.82f, 1}, {0.5f, 0.42f, 0.42f, 1}, 1, 1.0f, 302},
         {K::Virus, {0.62f, 0.6f, 0.66f, 1}, {0.9f, 0.9f, 0.92f, 1}, {1, 1, 1, 1}, 1, 1.3f, 303},   // Virus
         {K::Tissue, {0.95f, 0.9f, 0.9f, 1}, {1.0f, 0.98f, 0.98f, 1}, {1, 1, 1, 1}, 1, 0.9f, 304},  // Tissues
-        {K::Stone, {0.72f, 0.72f, 0.72f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.35f, 0.35f, 0.36f, 1}, 1, 0.9f, 305},
+        {K::Stone, {0.72f, 0.72f, 0.72f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.35f, 0.35f, 0.36f, 1}, 1, 0.06f, 305},
         {K::AlienSkin, {0.9f, 0.92f, 0.88f, 1}, {1.0f, 1.0f, 0.95f, 1}, {0.4f, 0.42f, 0.4f, 1}, 1, 1.1f, 306},
         {K::Abstract, {1.0f, 1.0f, 1.0f, 1}, {0.78f, 0.78f, 0.82f, 1}, {0.9f, 0.88f, 0.84f, 1}, 1, 0.8f, 307},
         {K::Glossy, {1.0f, 1.0f, 1.0f, 1}, {0.9f, 0.9f, 0.94f, 1}, {1, 1, 1, 1}, 1, 0.15f, 308},  // Shiny

@@ -2,13 +2,18 @@
 
 #include <string>
 
+#include "toys/data.h"
+
 namespace squish {
 
 namespace {
 constexpr Operation kOps[] = {SQUISH_OP(GameManager, OnScreenShotClick), SQUISH_OP(GameManager, ClickOnHomeButton)};
 }  // namespace
 
-int CoinBalance(Engine& engine) { return engine.prefs().GetInt("coins", 0); }
+int CoinBalance(Engine& engine) {
+    (void)engine;  // the wallet reads the running engine's store
+    return Data::Balance();
+}
 
 std::span<const Operation> GameManager::Operations() const { return kOps; }
 

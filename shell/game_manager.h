@@ -10,8 +10,8 @@
 
 namespace squish {
 
-// The coin balance: the stored "coins" value, 0 when absent. The one place the screenshot scenes
-// read it, so the wallet can take over here.
+// The coin balance as the wallet (Data) keeps it: the stored "coins" value, 0 when absent. The one
+// place the screenshot scenes read it.
 [[nodiscard]] int CoinBalance(Engine& engine);
 
 class GameManager : public Component {

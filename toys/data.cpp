@@ -10,8 +10,10 @@
 
 namespace squish {
 
+int Data::Balance() { return PlayerPrefs::GetInt(keys::kCoins, 0); }
+
 int Data::AddToBalance(int coins) {
-    const std::int64_t sum = std::int64_t{PlayerPrefs::GetInt(keys::kCoins, 0)} + coins;
+    const std::int64_t sum = std::int64_t{Balance()} + coins;
     const int balance = static_cast<int>(
         std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     PlayerPrefs::SetInt(keys::kCoins, balance);

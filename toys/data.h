@@ -16,6 +16,10 @@ public:
     // "Total Coins : <balance>".
     static void RewardedAdWatched();
 
+    // The balance: the stored "coins" value, 0 when absent. Every screen that shows coins reads
+    // it here.
+    [[nodiscard]] static int Balance();
+
     // read "coins" + `coins`, stored; the new balance. The sum stops at the ends of the 32-bit
     // range instead of wrapping round to a negative balance.
     static int AddToBalance(int coins);

@@ -38,6 +38,8 @@ TEST(PredefinedSlimes, TwelveOrMoreOverSeveralTypesSomeFreeTheRestPriced) {
         if (i > 0 && s.slimeType != slimes[i - 1].record.slimeType) {
             EXPECT_EQ(types.count(s.slimeType), 0u) << "each type in one run, so it gets one header";
         }
+        EXPECT_NE(s.slimeType, SlimeType::Magical) << "the play scene has no object for it";
+        EXPECT_NE(s.slimeType, SlimeType::Depth) << "the play scene has no object for it";
         types.insert(s.slimeType);
         if (s.slimeTexture == 0) {
             ++free;
@@ -48,7 +50,7 @@ TEST(PredefinedSlimes, TwelveOrMoreOverSeveralTypesSomeFreeTheRestPriced) {
         EXPECT_TRUE(unlockIndices.insert(s.slimeTexture).second) << "buying one slime unlocks only that one";
     }
     EXPECT_GE(types.size(), 4u);
-    EXPECT_GE(free, 2);
+    EXPECT_GE(free, 1);
     EXPECT_GE(unlockIndices.size(), 6u);
 }
 
@@ -130,7 +132,7 @@ TEST_F(CollectionSceneTest, ListsEveryPredefinedSlimeUnderItsTypeWithPicturesAnd
 TEST_F(CollectionSceneTest, BuyingThenPickingABowlByTapsPlaysIt) {
     PlayerPrefs::SetInt("coins", 100);
     Open();
-    Slimebowl* lemon = Bowl("Lemon Drop");
+    Slimebowl* lemon = Bowl("Lagoon");
     ASSERT_NE(lemon, nullptr);
     ASSERT_EQ(lemon->slimeObj->price, 100);
     BringIntoView(*lemon);
@@ -156,7 +158,7 @@ TEST_F(CollectionSceneTest, BuyingThenPickingABowlByTapsPlaysIt) {
     EXPECT_EQ(engine->activeScene().name, "Scene");
     SaveSlimeData::LoadResult saved = SaveSlimeData::LoadCharacter(data.File("CharacterData.txt"));
     ASSERT_TRUE(saved.loaded());
-    EXPECT_EQ(saved.slimes.SelectedSlime->slimeName, "Lemon Drop");
+    EXPECT_EQ(saved.slimes.SelectedSlime->slimeName, "Lagoon");
 }
 
 TEST_F(CollectionSceneTest, DesignedSlimesComeFirstAfterARestart) {

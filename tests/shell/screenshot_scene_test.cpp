@@ -18,6 +18,7 @@
 #include "shell/picture_slime.h"
 #include "shell/picture_slime_png.h"
 #include "tests/support/harness.h"
+#include "toys/data.h"
 
 namespace squish {
 namespace {
@@ -60,6 +61,18 @@ TEST_F(ScreenshotScenes, BothLabelsShowTheBalanceAndFollowItTheNextFrame) {
     Step();
     EXPECT_EQ(game->coinsText->text, "305");
     EXPECT_EQ(picture->coinsText->text, "305");
+}
+
+TEST_F(ScreenshotScenes, BothLabelsShowWhatTheWalletAddsAndWhatABuySpends) {
+    Data::CoinsAddition(40);
+    Data::RewardedAdWatched();
+    Step();
+    EXPECT_EQ(game->coinsText->text, "340");
+    EXPECT_EQ(picture->coinsText->text, "340");
+    EXPECT_EQ(engine->prefs().GetInt("coins", -1), 340) << "the wallet keeps the balance under the key \"coins\"";
+    engine->prefs().SetInt("coins", 0);  // spent in the collection
+    Step();
+    EXPECT_EQ(game->coinsText->text, "0");
 }
 
 TEST_F(ScreenshotScenes, ScreenshotPanelsStayHiddenUntilTheSceneLoadsAgain) {
