@@ -187,7 +187,7 @@ Stage CreateStage(Engine& engine, const StageLook& look, const std::string& titl
         Image& barImage = bar.gameObject().AddComponent<Image>();
         barImage.sprite = ContentAssets::Get().RoundedBar();
         barImage.type = ImageType::Sliced;
-        barImage.color = look.ink;
+        barImage.color = kMenuInk;  // the face is near white in every game, light or dark
         barImage.raycastTarget = false;
     }
     GameObject& pauseObject = engine.CreateObject("Pause Button");
