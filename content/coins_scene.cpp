@@ -10,6 +10,7 @@
 #include "content/bowls.h"
 #include "content/build.h"
 #include "content/coin_balance.h"
+#include "content/menu_kit.h"
 #include "content/scene_kit.h"
 #include "content/sounds.h"
 #include "content/sprites.h"
@@ -107,6 +108,7 @@ void BuildCoinsScene(Engine& engine) {
     CreateLabel(engine, "Back Label", back.transform(), "Back to slimes", 26, TextAnchor::MiddleCenter, Color::White(),
                 {0.5f, 0.5f}, {0, 0}, {220, 60})
         .bold = true;
+    engine.CreateObject("Back Key").AddComponent<BackKeyLoads>().sceneName = "ChooseCustomSlimeScene";
 
     // ---- the coin and its charge ring
     RectTransform& stage =

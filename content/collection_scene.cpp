@@ -10,6 +10,7 @@
 #include "content/bowls.h"
 #include "content/build.h"
 #include "content/coin_balance.h"
+#include "content/menu_kit.h"
 #include "content/predefined_slimes.h"
 #include "content/scene_kit.h"
 #include "content/slime_skins.h"
@@ -197,6 +198,7 @@ void BuildCollectionScene(Engine& engine) {
     Button& home =
         CreateButton(engine, "Home", ui, {0, 1}, {0, 0.5f}, {28, -52}, {120, 60}, {0.55f, 0.46f, 0.86f, 1.0f}, "Home");
     home.onClick.AddListener([&engine] { engine.LoadScene("mainScene"); });
+    engine.CreateObject("Back Key").AddComponent<BackKeyLoads>().sceneName = "mainScene";
     CreateLabel(engine, "Title", ui, "Pick a slime", 44, TextAnchor::MiddleLeft, Color::White(), {0, 1}, {420, -52},
                 {420, 64})
         .bold = true;

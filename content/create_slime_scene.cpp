@@ -10,6 +10,7 @@
 #include "content/build.h"
 #include "content/designer_content.h"
 #include "content/designer_pictures.h"
+#include "content/menu_kit.h"
 #include "content/scene_kit.h"
 #include "content/sprites.h"
 #include "platform/audio.h"
@@ -162,6 +163,8 @@ void BuildCreateSlimeScene(Engine& engine) {
         .onClick.AddListener(OperationCall(designer, "ClickOnHomeButton"));
     ui.TextButton(root, "Close Button", "X", {1.0f, 1.0f}, {-70.0f, -52.0f}, {64.0f, 56.0f}, {0.94f, 0.45f, 0.55f, 1})
         .onClick.AddListener(OperationCall(designer, "ShowClosePanel"));
+    // The back key asks as the close button does, so one press never drops a design.
+    engine.CreateObject("Back Key").AddComponent<BackKeyRuns>().calls = {OperationCall(designer, "ShowClosePanel")};
 
     // ---- step 0: bases
     GameObject& slimePanel = ui.Card(root, "Slime Panel", "Pick a base", "Each base has its own feel", true);

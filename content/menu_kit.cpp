@@ -96,6 +96,11 @@ void BackKeyLoads::Update() {
     if (engine().input.GetKeyUp(Key::Escape)) engine().LoadScene(sceneName);
 }
 
+void BackKeyRuns::Update() {
+    if (!engine().input.GetKeyUp(Key::Escape)) return;
+    for (const std::function<void()>& call : calls) call();
+}
+
 namespace {
 constexpr Operation kSceneOpenerOps[] = {SQUISH_OP(SceneOpener, Open)};
 }  // namespace

@@ -79,6 +79,15 @@ public:
     void Update() override;
 };
 
+// The device's back key (Escape) runs each of `calls`, in order: for a scene whose way back asks
+// first (a confirmation panel) or is not a plain scene load.
+class BackKeyRuns : public Component {
+public:
+    std::vector<std::function<void()>> calls;
+
+    void Update() override;
+};
+
 // Opens `sceneName` from a button, one interstitial step at `adManager` first (when set).
 class SceneOpener : public Component {
 public:

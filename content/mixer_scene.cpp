@@ -8,6 +8,7 @@
 #include "content/ambient_pictures.h"
 #include "content/assets.h"
 #include "content/build.h"
+#include "content/menu_kit.h"
 #include "content/scene_kit.h"
 #include "content/sprites.h"
 #include "platform/render.h"
@@ -174,6 +175,21 @@ void BuildSoundMixerScene(Engine& engine) {
     CreateLabel(engine, "Fade Out Label", clear.transform(), "Fade out", 24, TextAnchor::MiddleCenter, Color::White(),
                 {0.5f, 0.5f}, {0, 0}, {200, 52})
         .raycastTarget = false;
+
+    // ---- the way home: a button left of the fade-out control and the back key
+    RectTransform& back =
+        CreateRect(engine, "Home", ui, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-260.0f, -52.0f}, {140, 52});
+    Image& backFace = back.gameObject().AddComponent<Image>();
+    backFace.sprite = assets.Panel();
+    backFace.type = ImageType::Sliced;
+    backFace.color = {0.42f, 0.46f, 0.70f, 1.0f};
+    Button& backButton = back.gameObject().AddComponent<Button>();
+    backButton.targetGraphic = &backFace;
+    backButton.onClick.AddListener([&engine] { engine.LoadScene("mainScene"); });
+    CreateLabel(engine, "Home Label", back.transform(), "Home", 24, TextAnchor::MiddleCenter, Color::White(),
+                {0.5f, 0.5f}, {0, 0}, {140, 52})
+        .raycastTarget = false;
+    engine.CreateObject("Back Key").AddComponent<BackKeyLoads>().sceneName = "mainScene";
 }
 
 }  // namespace squish

@@ -4,6 +4,7 @@
 #include "content/assets.h"
 #include "content/build.h"
 #include "content/games/game_kit.h"
+#include "content/menu_kit.h"
 #include "content/scene_kit.h"
 #include "content/sprites.h"
 #include "platform/audio.h"
@@ -77,6 +78,7 @@ void BuildPictureScene(Engine& engine) {
                                         {0.0f, 0.5f}, {200.0f, 0.0f}, {200.0f, 60.0f});
     Button& menu = CreateButton(engine, header.transform(), "Menu", {1.0f, 0.5f}, {-110.0f, 0.0f}, {180.0f, 60.0f});
     menu.onClick.AddListener(OperationCall(controller, "OnMainMenuClick"));
+    engine.CreateObject("Back Key").AddComponent<BackKeyRuns>().calls = {OperationCall(controller, "OnMainMenuClick")};
 
     // ---- the share panel: a line and the camera button
     RectTransform& share =

@@ -10,8 +10,11 @@
 //
 // Deformer slimes draw a decoration layer (slot 0) over the body (slot 1). The flat Flare and
 // Glitter slimes carry a spring deformer too, so a press dents them like the others.
+#include "ads/ad_manager.h"
+#include "ads/create_slime_button_watch_rewarded_video.h"
 #include "content/assets.h"
 #include "content/build.h"
+#include "content/menu_kit.h"
 #include "content/scene_kit.h"
 #include "platform/audio.h"
 #include "platform/mesh.h"
@@ -200,6 +203,30 @@ void BuildPlayScene(Engine& engine) {
                 {0.2f, 0.25f, 0.5f, 0.22f}, {0.5f, 1.0f}, {2.0f, -56.0f}, {800.0f, 56.0f});
     CreateLabel(engine, "Hint", canvas.transform(), "Poke the slime", 34, TextAnchor::MiddleCenter,
                 {1.0f, 1.0f, 1.0f, 0.95f}, {0.5f, 1.0f}, {0.0f, -54.0f}, {800.0f, 56.0f});
+
+    // ---- the ways on: home (the button and the back key), and a new design behind a rewarded video
+    AdManager& adManager = engine.CreateObject("Ad Manager").AddComponent<AdManager>();
+    ConfigureAdManager(adManager);
+    Transform& ui = canvas.transform();
+    CreateMenuButton(engine, "Home", ui, "Home", {0.0f, 1.0f}, {100.0f, -54.0f}, {150.0f, 64.0f}, menu::kLilac,
+                     {[&engine] { engine.LoadScene("mainScene"); }});
+    engine.CreateObject("Back Key").AddComponent<BackKeyLoads>().sceneName = "mainScene";
+    Transform* card = nullptr;
+    GameObject& prompt = CreateMenuPanel(engine, "New Slime Prompt", ui, "A new slime", {620, 340}, &card);
+    CreateLabel(engine, "Body", *card, "Watch a short video to design another slime.", 26, TextAnchor::MiddleCenter,
+                menu::kSoftInk, {0.5f, 0.5f}, {0.0f, 20.0f}, {520.0f, 90.0f});
+    CreateSlimeButtonWatchRewardedVideo& offer = prompt.AddComponent<CreateSlimeButtonWatchRewardedVideo>();
+    offer.CreateSlimePanel = &prompt;
+    CreateMenuButton(engine, "Watch", *card, "Watch", {0.5f, 0.0f}, {-125.0f, 62.0f}, {220.0f, 72.0f}, menu::kPink,
+                     {OperationCall(offer, "UnlockButton")});
+    CreateMenuButton(engine, "Not now", *card, "Not now", {0.5f, 0.0f}, {125.0f, 62.0f}, {220.0f, 72.0f}, menu::kQuiet,
+                     {OperationCall(offer, "CancelButton")});
+    prompt.SetActive(false);
+    Ref<GameObject> promptRef(prompt);
+    CreateMenuButton(engine, "New Slime", ui, "New slime", {1.0f, 1.0f}, {-120.0f, -54.0f}, {190.0f, 64.0f},
+                     menu::kPink, {[promptRef] {
+                         if (promptRef) promptRef->SetActive(true);
+                     }});
 }
 
 }  // namespace squish

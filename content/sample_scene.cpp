@@ -7,6 +7,7 @@
 #include "content/assets.h"
 #include "content/build.h"
 #include "content/jelly_slimes.h"
+#include "content/menu_kit.h"
 #include "content/mode_icons.h"
 #include "content/scene_kit.h"
 #include "content/toys_content.h"
@@ -344,10 +345,14 @@ void BuildSampleScene(Engine& engine) {
         toyButtons[i] = &CreateTextButton(engine, std::string(toyLabels[i]) + " Button", panel.transform(),
                                           {static_cast<float>(i - 1) * 156.0f, 16.0f}, {140.0f, 64.0f}, toyLabels[i],
                                           {0.55f, 0.32f, 0.62f, 1.0f});
-    Button& createButton = CreateTextButton(engine, "Create Slime Button", panel.transform(), {-118.0f, -86.0f},
-                                            {220.0f, 70.0f}, "Create a slime", kAccent);
-    Button& menuButton = CreateTextButton(engine, "Menu Button", panel.transform(), {118.0f, -86.0f}, {220.0f, 70.0f},
+    Button& createButton = CreateTextButton(engine, "Create Slime Button", panel.transform(), {-170.0f, -86.0f},
+                                            {160.0f, 70.0f}, "Design", kAccent);
+    Button& menuButton = CreateTextButton(engine, "Menu Button", panel.transform(), {0.0f, -86.0f}, {160.0f, 70.0f},
                                           "All games", {0.4f, 0.62f, 0.95f, 1.0f});
+    Button& homeButton = CreateTextButton(engine, "Home Button", panel.transform(), {170.0f, -86.0f}, {160.0f, 70.0f},
+                                          "Home", {0.55f, 0.32f, 0.62f, 1.0f});
+    homeButton.onClick.AddListener([&engine] { engine.LoadScene("mainScene"); });
+    engine.CreateObject("Back Key").AddComponent<BackKeyLoads>().sceneName = "mainScene";
     Animator& menuAnimator = panel.gameObject().AddComponent<Animator>();
     {
         // "Shown" pops the panel in as it appears; "Close" shrinks it away, hides it and goes back.

@@ -118,7 +118,18 @@ void PauseButton::PlaceCollider() {
     box->size = {std::fabs(b.x - a.x) / scale.x, std::fabs(b.y - a.y) / scale.y};
 }
 
-void PauseButton::Update() { PlaceCollider(); }
+void PauseButton::Update() {
+    PlaceCollider();
+    // The back key pauses the game; pressed again on the open pop-up, it resumes.
+    if (!engine().input.GetKeyUp(Key::Escape)) return;
+    GameObject* host = engine().Find(WatchVideo::kHostName);
+    GameObject* popUp = host ? PopUpOf(*host) : nullptr;
+    if (popUp && popUp->activeSelf()) {
+        if (auto* menu = popUp->GetComponent<Paused_Menu>()) menu->PanelOff();
+        return;
+    }
+    Paused_Fun();
+}
 
 void PauseButton::Paused_Fun() {
     GameObject* host = engine().Find(WatchVideo::kHostName);
@@ -176,7 +187,7 @@ Stage CreateStage(Engine& engine, const StageLook& look, const std::string& titl
         Image& barImage = bar.gameObject().AddComponent<Image>();
         barImage.sprite = ContentAssets::Get().RoundedBar();
         barImage.type = ImageType::Sliced;
-        barImage.color = look.ink;
+        barImage.color = kMenuInk;  // the face is near white in every game, light or dark
         barImage.raycastTarget = false;
     }
     GameObject& pauseObject = engine.CreateObject("Pause Button");

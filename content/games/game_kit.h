@@ -31,6 +31,7 @@ class PauseButton : public Component {
 public:
     Ref<RectTransform> face;  // the button's interface rectangle
 
+    // Keeps the collider on the face; the back key opens the pop-up, or closes the open one.
     void Update() override;
     // Hides the children of the game's canvas, then opens the pop-up (WatchVideo::Paused_Fun on
     // the host, Paused_Menu::Paused_Fun on the pop-up).
