@@ -11,6 +11,7 @@
 #include "frontend/web/web_audio.h"
 #include "frontend/web/web_canvas_host.h"
 #include "frontend/web/web_input.h"
+#include "frontend/web/web_locator.h"
 #include "frontend/web/web_storage.h"
 #include "frontend/web/web_vibrator.h"
 #include "platform/audio.h"
@@ -29,7 +30,9 @@ struct WebSession {
     WebVibrator vibrator;
     std::unique_ptr<ScreenReaderInstall> screenReader;
     double lastMs = 0.0;
+    float frameStep = 0.0f;  // WebRunOptions::frameStep
     bool stopped = false;
+    int shownBuildIndex = -2;  // the scene last told to the page (-2: none yet)
 
     [[nodiscard]] WebViewport viewport() const { return {host->pixelRatio(), host->height()}; }
     void Push(const WebMappedEvents& events) {
@@ -63,9 +66,29 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* event, void* data) {
 
 EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* data) {
     auto* s = static_cast<WebSession*>(data);
-    const WebMappedEvents mapped = MapKeyEvent(eventType, *event);
+    const WebMappedEvents mapped = MapKeyEvent(eventType, *event, s->engine->input.textInputWanted);
     s->Push(mapped);
     return mapped.count > 0 ? EM_TRUE : EM_FALSE;  // keys the game does not use stay the browser's
+}
+
+// What the page's scripts and tests read of the game: Module.squishScene (the active scene's name,
+// set when it changes), Module.squishFrames (the engine's frame count) and, once,
+// Module.squishFirstFrameMs (the first frame's time since the navigation started, ms); and where a
+// named object is, when asked (web_locator.h).
+// (The JavaScript compares with == only: the C++ formatter splits === into "== =".)
+void TellPage(WebSession& s) {
+    const SceneInfo& scene = s.engine->activeScene();
+    if (scene.buildIndex != s.shownBuildIndex) {
+        s.shownBuildIndex = scene.buildIndex;
+        EM_ASM({ Module.squishScene = UTF8ToString($0); }, scene.name.c_str());
+    }
+    EM_ASM(
+        {
+            Module.squishFrames = $0;
+            if (Module.squishFirstFrameMs == null) Module.squishFirstFrameMs = performance.now();
+        },
+        s.engine->frameCount());
+    AnswerLocateRequest(*s.engine, s.viewport());
 }
 
 void RunOneFrame() {
@@ -80,7 +103,7 @@ void RunOneFrame() {
     engine.screen.width = s.host->width();
     engine.screen.height = s.host->height();
     const double now = emscripten_get_now();
-    const float dt = static_cast<float>((now - s.lastMs) / 1000.0);
+    const float dt = s.frameStep > 0.0f ? s.frameStep : static_cast<float>((now - s.lastMs) / 1000.0);
     s.lastMs = now;
     if (!s.driver->RunFrame(dt) || engine.quitRequested()) {
         // A page cannot close itself; it stops drawing and keeps what is saved.
@@ -90,6 +113,7 @@ void RunOneFrame() {
         return;
     }
     s.audio->AfterFrame(engine.time.unscaledDeltaTime);
+    TellPage(s);
 }
 
 }  // namespace
@@ -110,6 +134,7 @@ int StartWeb(std::unique_ptr<Engine> engine, std::unique_ptr<FrameDriver> driver
     s->engine = std::move(engine);
     s->driver = std::move(driver);
     s->host = std::move(host);
+    s->frameStep = options.frameStep;
     if (!s->renderer.Init(s->host->api(), std::move(font), &error)) {
         std::fprintf(stderr, "squish: %s\n", error.c_str());
         return 1;
@@ -121,6 +146,10 @@ int StartWeb(std::unique_ptr<Engine> engine, std::unique_ptr<FrameDriver> driver
     s->audio = std::make_unique<WebAudio>(s->engine->GetSystem<Mixer>());
     Vibrator::SetCurrent(&s->vibrator);
     gSession = s;
+    // The build's scene names, for the page's scripts (the browser test opens each).
+    EM_ASM({ Module.squishBuildScenes = []; });
+    for (const SceneEntry& entry : s->engine->buildScenes())
+        EM_ASM({ Module.squishBuildScenes.push(UTF8ToString($0)); }, entry.name.c_str());
 
     const char* canvas = options.canvas.c_str();
     emscripten_set_touchstart_callback(canvas, s, EM_TRUE, OnTouch);

@@ -15,6 +15,9 @@ namespace squish {
 struct WebRunOptions {
     std::string canvas = "#canvas";  // selector of the canvas to draw in
     std::string fontPath;            // the interface font in the page's file system; empty: no texts
+    // Game time per frame, s, whatever the browser's clock says; 0: the real time between frames.
+    // A fixed step makes a run repeatable on a slow or loaded machine (the browser test uses it).
+    float frameStep = 0.0f;
 };
 
 // Starts playing `engine`'s current scene on the page and returns at once: the browser calls

@@ -13,6 +13,17 @@ Vector2 ToEngine(double cssX, double cssY, const WebViewport& viewport) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+// A key's `key` text is its character when it types one ("a", "A", "\u00e9", " "); keys that type
+// nothing have names ("Shift", "ArrowLeft", "Dead", "Unidentified"), so exactly one UTF-8 code point
+// (a lead byte and its continuation bytes) is a printable character. Control characters never come.
+bool IsOneCharacter(const char* key) {
+    const auto* p = reinterpret_cast<const unsigned char*>(key);
+    if (p[0] == 0) return false;
+    size_t length = 1;
+    while (p[length] != 0 && (p[length] & 0xC0) == 0x80) ++length;
+    return p[length] == 0 && p[0] >= 0x20 && p[0] != 0x7F;
+}
+
 }  // namespace
 
 int WebTouchIdOf(long identifier) {
@@ -52,19 +63,27 @@ WebMappedEvents MapMouseEvent(int eventType, const EmscriptenMouseEvent& event, 
     return out;
 }
 
-WebMappedEvents MapKeyEvent(int eventType, const EmscriptenKeyboardEvent& event) {
+WebMappedEvents MapKeyEvent(int eventType, const EmscriptenKeyboardEvent& event, bool textWanted) {
     WebMappedEvents out;
     if (event.repeat) return out;
-    Key key;
+    Key key = Key::Count;
     if (std::strcmp(event.key, "Escape") == 0) {
         key = Key::Escape;
     } else if (std::strcmp(event.code, "Space") == 0) {
         key = Key::Space;
-    } else {
-        return out;
+    } else if (textWanted && std::strcmp(event.key, "Backspace") == 0) {
+        key = Key::Backspace;
+    } else if (textWanted && std::strcmp(event.key, "Enter") == 0) {
+        key = Key::Return;
     }
-    if (eventType == EMSCRIPTEN_EVENT_KEYDOWN) out.Add(InputEvent::KeyDown(key));
-    if (eventType == EMSCRIPTEN_EVENT_KEYUP) out.Add(InputEvent::KeyUp(key));
+    if (key != Key::Count) {
+        if (eventType == EMSCRIPTEN_EVENT_KEYDOWN) out.Add(InputEvent::KeyDown(key));
+        if (eventType == EMSCRIPTEN_EVENT_KEYUP) out.Add(InputEvent::KeyUp(key));
+    }
+    // Ctrl with Alt is AltGr on some systems, which types characters such as "@".
+    const bool shortcut = (event.ctrlKey && !event.altKey) || event.metaKey;
+    if (textWanted && eventType == EMSCRIPTEN_EVENT_KEYDOWN && !shortcut && IsOneCharacter(event.key))
+        out.Add(InputEvent::Typed(event.key));
     return out;
 }
 

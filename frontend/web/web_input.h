@@ -8,6 +8,10 @@
 // - Mouse: buttons in the engine's order (0 left, 1 right, 2 middle; the DOM has 1 for middle).
 // - Keys: Escape is Key::Escape, the space bar Key::Space; repeats are dropped. The browser's
 //   back navigation is Key::Escape too (a down and an up; see web_app.cpp).
+// - Typed text, only while the game wants it (a text field has the keyboard, as the desktop's text
+//   input): a key that types one character (its `key` is that character) is one Text event,
+//   Backspace is Key::Backspace and Enter Key::Return. Held keys do not repeat. Ctrl and Meta
+//   shortcuts type nothing (Ctrl with Alt is AltGr, and types).
 #pragma once
 
 #include <emscripten/html5.h>
@@ -40,8 +44,8 @@ struct WebMappedEvents {
 // `eventType` is one of EMSCRIPTEN_EVENT_MOUSEDOWN, _MOUSEUP, _MOUSEMOVE.
 [[nodiscard]] WebMappedEvents MapMouseEvent(int eventType, const EmscriptenMouseEvent& event,
                                             const WebViewport& viewport);
-// `eventType` is EMSCRIPTEN_EVENT_KEYDOWN or _KEYUP.
-[[nodiscard]] WebMappedEvents MapKeyEvent(int eventType, const EmscriptenKeyboardEvent& event);
+// `eventType` is EMSCRIPTEN_EVENT_KEYDOWN or _KEYUP; `textWanted` is the engine's textInputWanted.
+[[nodiscard]] WebMappedEvents MapKeyEvent(int eventType, const EmscriptenKeyboardEvent& event, bool textWanted);
 
 // The touch id of a browser touch identifier: small ids as they are, others folded (never negative).
 [[nodiscard]] int WebTouchIdOf(long identifier);

@@ -8,9 +8,10 @@
 
 namespace squish {
 
+// The JavaScript in EM_ASM compares with == and != only: the C++ formatter splits === into "== =".
 bool WebVibrator::HasVibrator() {
-    return EM_ASM_INT(
-               { return typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function' ? 1 : 0; }) != 0;
+    return EM_ASM_INT({ return typeof navigator != 'undefined' && typeof navigator.vibrate == 'function' ? 1 : 0; }) !=
+           0;
 }
 
 void WebVibrator::Vibrate(std::int64_t milliseconds) {

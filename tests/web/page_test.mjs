@@ -1,143 +1,20 @@
 // The web page in a real browser: headless Chromium (WebGL2 on its software renderer) driven over
 // the DevTools protocol, with no library but node's own (run with --experimental-websocket).
 //   node --experimental-websocket tests/web/page_test.mjs PAGE_FOLDER CHROMIUM
-// At device scales 1 and 2, checks that the canvas fills the window in device pixels, that the
-// page starts without console errors and draws its start-up scene (the jelly slime on its
-// backdrop), and that two fingers at once dent the slime under each; then that the back
-// navigation stays on the page and reaches the game, that the first touch starts the sound, and
-// that the data folder outlives a reload and a killed browser. Exits 0 when all pass.
+// Checks that the page starts on the splash and opens the menu, without console errors; that
+// ?scene=NAME opens that scene and an unknown name the first one with one error line; at device
+// scales 1 and 2, that the canvas fills the window in device pixels and that two fingers at once
+// dent the jelly slime under each; that the back navigation stays on the page and reaches the
+// game, that the first touch starts the sound, that a typed name reaches the designer's name
+// field; that every scene of the build opens, runs and draws without console errors; and that
+// the data folder outlives a reload and a killed browser. Exits 0 when all pass.
+// Scenes run on a fixed step of game time per frame (?step=), so that a slow or loaded machine
+// sees the same motion: the slime's springs are integrated per frame, and the long frames of a
+// loaded software renderer (capped at 1/3 s of game time) would throw them far off rest.
 // SQUISH_WEB_SHOTS=FOLDER keeps the screenshots it compares there, to look at.
-import { spawn } from 'node:child_process';
-import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
-import path from 'node:path';
-import zlib from 'node:zlib';
+import { Frames, Launch, Open, Serve, Shot, kHeight, kWidth } from './browser.mjs';
 
 const [pageFolder, chromium] = process.argv.slice(2);
-const kWidth = 800, kHeight = 600;  // CSS pixels, device scale 1
-
-// ---- the page's files, served on a free loopback port
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.data': 'application/octet-stream' };
-function Serve(folder) {
-  const server = http.createServer((req, res) => {
-    const file = path.join(folder, path.basename(new URL(req.url, 'http://x').pathname));
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream' });
-      res.end(body);
-    });
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// ---- the browser and one protocol session on a page of it
-// `profile` reuses a browser profile (its storage) that an earlier Launch kept.
-async function Launch(profile = fs.mkdtempSync(path.join(os.tmpdir(), 'squish-web-'))) {
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--disable-quic', '--no-first-run', '--no-default-browser-check', '--remote-debugging-port=0',
-                `--user-data-dir=${profile}`, `--window-size=${kWidth},${kHeight}`, 'about:blank'];
-  // Chromium refuses to start as root with its sandbox; users are not root and keep it.
-  if (process.getuid?.() === 0) args.unshift('--no-sandbox');
-  const browser = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  const wsUrl = await new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error('Chromium printed no DevTools address in 30 s')), 30000);
-    browser.stderr.on('data', chunk => {
-      text += chunk;
-      const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
-      if (m) { clearTimeout(timer); resolve(m[1]); }
-    });
-    browser.on('exit', code => reject(new Error(`Chromium exited (${code}) before it listened:\n${text}`)));
-  });
-  const ws = new WebSocket(wsUrl);
-  await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
-  let nextId = 1;
-  const pending = new Map();
-  const listeners = [];
-  ws.onmessage = ({ data }) => {
-    const msg = JSON.parse(data);
-    if (msg.id && pending.has(msg.id)) {
-      const { resolve, reject } = pending.get(msg.id);
-      pending.delete(msg.id);
-      if (msg.error) reject(new Error(`${msg.error.message} (${msg.error.code})`)); else resolve(msg.result);
-    } else if (msg.method) {
-      for (const listen of listeners) listen(msg);
-    }
-  };
-  const send = (method, params = {}, sessionId) => new Promise((resolve, reject) => {
-    const id = nextId++;
-    pending.set(id, { resolve, reject });
-    ws.send(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }));
-  });
-  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-  const page = (method, params) => send(method, params, sessionId);
-  // The profile goes once the browser and its helper processes have let go of it, unless it is
-  // kept for the next Launch. `kill` ends the browser at once, as a crash or a killed app would.
-  const close = async ({ kill = false, keepProfile = false } = {}) => {
-    const exited = new Promise(resolve => browser.once('exit', resolve));
-    if (kill) browser.kill('SIGKILL'); else send('Browser.close').catch(() => {});
-    const killer = setTimeout(() => browser.kill('SIGKILL'), 5000);
-    await exited;
-    clearTimeout(killer);
-    try { ws.close(); } catch {}
-    if (keepProfile) return;
-    for (let attempt = 0; ; ++attempt) {
-      try {
-        fs.rmSync(profile, { recursive: true, force: true });
-        break;
-      } catch (e) {
-        if (attempt === 20) { console.log(`could not remove the browser profile ${profile}: ${e.message}`); break; }
-        await new Promise(r => setTimeout(r, 250));
-      }
-    }
-  };
-  return { page, listeners, close, profile };
-}
-
-// ---- PNG screenshots to RGBA (8-bit RGB or RGBA, no interlace: what Chromium writes)
-function DecodePng(buffer) {
-  let pos = 8, width = 0, height = 0, colorType = 0;
-  const idat = [];
-  while (pos < buffer.length) {
-    const length = buffer.readUInt32BE(pos);
-    const type = buffer.toString('ascii', pos + 4, pos + 8);
-    const body = buffer.subarray(pos + 8, pos + 8 + length);
-    if (type === 'IHDR') { width = body.readUInt32BE(0); height = body.readUInt32BE(4); colorType = body[9]; }
-    if (type === 'IDAT') idat.push(body);
-    pos += 12 + length;
-  }
-  const channels = colorType === 6 ? 4 : 3;
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const out = Buffer.alloc(width * height * 4);
-  const prev = Buffer.alloc(stride), cur = Buffer.alloc(stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    raw.copy(cur, 0, y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? cur[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      cur[i] = (cur[i] + predictor) & 255;
-    }
-    for (let x = 0; x < width; ++x) {
-      for (let k = 0; k < 3; ++k) out[(y * width + x) * 4 + k] = cur[x * channels + k];
-      out[(y * width + x) * 4 + 3] = channels === 4 ? cur[x * channels + 3] : 255;
-    }
-    cur.copy(prev);
-  }
-  return { width, height, rgba: out };
-}
-
-async function Shot(page, name) {
-  const { data } = await page('Page.captureScreenshot', { format: 'png' });
-  if (process.env.SQUISH_WEB_SHOTS) fs.writeFileSync(path.join(process.env.SQUISH_WEB_SHOTS, `${name}.png`), data, 'base64');
-  return DecodePng(Buffer.from(data, 'base64'));
-}
 
 // Pixels whose colour moved by more than a small step (software rendering dithers a little),
 // in the whole picture or in `box` ({x, y, w, h}, CSS pixels from the top left).
@@ -158,21 +35,14 @@ function PinkPixels(image) {
   return n;
 }
 
-// Waits for `count` more frames of the page (requestAnimationFrame, which drives the game too).
-const Frames = (page, count) => page('Runtime.evaluate', { awaitPromise: true, expression:
-  `new Promise(done => { let n = ${count}; const tick = () => (--n > 0 ? requestAnimationFrame(tick) : done()); requestAnimationFrame(tick); })` });
-
-// Opens the page and waits until the runtime has started main() and the frames turn.
-async function Open(page, url) {
-  await page('Page.navigate', { url });
-  const started = Date.now();
-  for (;;) {
-    const { result } = await page('Runtime.evaluate', { expression: 'typeof Module !== "undefined" && Module.calledRun === true' });
-    if (result.value === true) break;
-    if (Date.now() - started > 30000) throw new Error('the page did not start its program in 30 s');
-    await new Promise(r => setTimeout(r, 100));
+// The share of pixels whose colour is not the picture's commonest one: 0 for one flat colour.
+function DrawnShare(image) {
+  const counts = new Map();
+  for (let i = 0; i < image.rgba.length; i += 4) {
+    const key = (image.rgba[i] >> 3) << 10 | (image.rgba[i + 1] >> 3) << 5 | image.rgba[i + 2] >> 3;
+    counts.set(key, (counts.get(key) ?? 0) + 1);
   }
-  await Frames(page, 10);
+  return 1 - Math.max(...counts.values()) / (image.width * image.height);
 }
 
 // Writes a file into the game's data folder and waits until the page's flush to the browser's
@@ -193,7 +63,10 @@ function Check(name, ok, detail) {
 
 const server = await Serve(pageFolder);
 const url = `http://127.0.0.1:${server.address().port}/squish.html`;
-const browser = await Launch();
+const kStep = 1000 / 60;  // ms of game time per frame
+const SceneUrl = name => `${url}?scene=${encodeURIComponent(name)}&step=${kStep}`;
+const PageValue = async (page, expression) => (await page('Runtime.evaluate', { returnByValue: true, expression })).result.value;
+const browser = await Launch(chromium);
 const { page } = browser;
 try {
   const problems = [];
@@ -204,13 +77,40 @@ try {
   });
   await page('Runtime.enable');
   await page('Page.enable');
+  await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: false });
+
+  // No scene in the address: the splash, which opens the menu after 2 s of game time (120 frames
+  // at the fixed step).
+  await Open(page, `${url}?step=${kStep}`);
+  const firstScene = await PageValue(page, 'Module.squishScene');
+  let menuAt = null;
+  for (const started = Date.now(); Date.now() - started < 30000; await new Promise(r => setTimeout(r, 100))) {
+    const now = await PageValue(page, '({ scene: Module.squishScene, frames: Module.squishFrames })');
+    if (now.scene === 'Scene1') { menuAt = now.frames; break; }
+  }
+  Check('the page starts on the splash, then opens the menu', firstScene === 'Startup' && menuAt !== null,
+        `first "${firstScene}", the menu ${menuAt === null ? 'not within 30 s' : `by frame ${menuAt}`}`);
+  await Frames(page, 10);
+  const menu = await Shot(page, 'menu');
+  Check('the menu is drawn', DrawnShare(menu) > 0.05, `${(100 * DrawnShare(menu)).toFixed(1)}% of the pixels differ from the commonest colour`);
+  Check('the page starts without console errors', problems.length === 0, problems.length ? problems.join(' | ') : 'none');
+
+  // A name the build does not have: one error line naming it, and the first scene.
+  problems.length = 0;
+  await Open(page, `${url}?scene=${encodeURIComponent('No Such Scene')}`);
+  const fallback = await PageValue(page, 'Module.squishScene');
+  Check('an unknown scene in the address is one console error, and the first scene opens',
+        problems.length === 1 && problems[0].includes("'No Such Scene'") && fallback === 'Startup',
+        `opened "${fallback}"; errors: ${problems.join(' | ') || 'none'}`);
+  problems.length = 0;
+
   // At one device pixel per CSS pixel and on a high-DPI screen, where the page's event
   // coordinates and the canvas's pixels differ.
   for (const scale of [1, 2]) {
     const at = `device scale ${scale}`;
     await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: scale, mobile: false });
     await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    await Open(page, url);
+    await Open(page, SceneUrl('SampleScene'));
     await Frames(page, 80);
     const { result: canvas } = await page('Runtime.evaluate', { returnByValue: true, expression:
       '({ width: Module.canvas.width, height: Module.canvas.height })' });
@@ -218,9 +118,9 @@ try {
           canvas.value.width === kWidth * scale && canvas.value.height === kHeight * scale,
           `${canvas.value.width} x ${canvas.value.height}`);
     const first = await Shot(page, `x${scale}-started`);
-    Check(`${at}: the page starts without console errors`, problems.length === 0, problems.length ? problems.join(' | ') : 'none');
+    Check(`${at}: the jelly scene starts without console errors`, problems.length === 0, problems.length ? problems.join(' | ') : 'none');
     const pink = PinkPixels(first);
-    Check(`${at}: the start-up scene shows the jelly slime`, pink > first.width * first.height * 0.1,
+    Check(`${at}: ?scene=SampleScene shows the jelly slime`, pink > first.width * first.height * 0.1,
           `${pink} of ${first.width * first.height} pixels pink`);
 
     // One finger, then two at once, each pressed on the resting slime and held for some frames.
@@ -248,9 +148,12 @@ try {
     Check(`${at}: the first finger dents the slime under it`, firstByOne > 1000 * scale * scale, `${firstByOne} pixels changed around it`);
     Check(`${at}: with a second finger down at once, the first still dents it`, firstByTwo > firstByOne / 2,
           `${firstByTwo} pixels changed around the first finger with both down, ${firstByOne} with it alone`);
-    Check(`${at}: and the second dents it under that finger too`, secondByTwo > 1000 * scale * scale && secondByTwo > 2 * secondByOne + noise,
-          `${secondByTwo} pixels changed around the second finger with both down, ${secondByOne} with the first alone, ` +
-          `${noise} between the two resting frames`);
+    // A press moves the whole soft body, so the first finger alone changes the picture around the
+    // second too; the second finger's own dent is what both fingers show there beyond the first alone.
+    const secondOwn = ChangedPixels(one.during, two.during, nearSecond);
+    Check(`${at}: and the second dents it under that finger too`, secondOwn > 1000 * scale * scale && secondOwn > 4 * noise,
+          `${secondOwn} pixels around the second finger differ between both fingers down and the first alone ` +
+          `(${secondByTwo} changed from rest with both, ${secondByOne} with the first alone), ${noise} between the two resting frames`);
   }
   // The browser's back navigation stays on the page and reaches the game's frame loop as the
   // back key (the loop takes the presses the page counted).
@@ -262,7 +165,7 @@ try {
        : done({ href: location.href, seen: seenBack, untaken: Module.squishBackPresses }));
        requestAnimationFrame(tick); })` });
   Check('back stays on the page and the frame loop takes it',
-        back.value.href === url && back.value.seen.join() === '1' && back.value.untaken === 0,
+        back.value.href === SceneUrl('SampleScene') && back.value.seen.join() === '1' && back.value.untaken === 0,
         `at ${back.value.href}; counted when it came: [${back.value.seen}], left untaken: ${back.value.untaken}`);
   Check('no console errors while touched', problems.length === 0, problems.length ? problems.join(' | ') : 'none');
 
@@ -274,6 +177,80 @@ try {
   Check('the first touch starts the sound, and a press is heard',
         sound.value.state === 'running' && sound.value.pulls > 0 && sound.value.loudest > 0.01,
         `context ${sound.value.state}, ${sound.value.pulls} buffers pulled, loudest sample ${sound.value.loudest.toFixed(3)}`);
+
+  // Typed text reaches the designer's name field: through the designer's steps by touch (a base
+  // and a colour, each kneaded in, no decoration), keys typed into the field, and the typed name
+  // saved with the design.
+  await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: false });
+  await Open(page, SceneUrl('CreateSlime'));
+  const Locate = async name => {
+    await page('Runtime.evaluate', { expression: `Module.squishLocate = ${JSON.stringify(name)}` });
+    await Frames(page, 2);
+    return PageValue(page, 'Module.squishLocated');
+  };
+  const Touch = (type, at) => page('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 7 }] : [] });
+  const Tap = async name => {
+    const at = await Locate(name);
+    if (!at) throw new Error(`the designer shows no "${name}" to tap`);
+    await Touch('touchStart', at);
+    await Frames(page, 2);
+    await Touch('touchEnd');
+    await Frames(page, 3);
+  };
+  const Knead = async () => {
+    const at = await Locate('Preview Slime');
+    if (!at) throw new Error('the designer shows no slime to knead');
+    await Touch('touchStart', at);
+    for (let i = 0; i < 400 && await Locate('Timer Panel'); ++i) await Touch('touchMove', { x: at.x + (i % 2 ? 24 : -24), y: at.y });
+    await Touch('touchEnd');
+    await Frames(page, 3);
+  };
+  const Key = async (key, code = key) => {
+    const text = key.length === 1 || [...key].length === 1 ? key : undefined;
+    const virtual = { Backspace: 8, Enter: 13 }[key] ?? 0;
+    await page('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', key, code, text, windowsVirtualKeyCode: virtual });
+    await page('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: virtual });
+    await Frames(page, 1);
+  };
+  try {
+    await Tap('Base 0');
+    await Knead();
+    await Tap('Color FF6F6FFF');
+    await Knead();
+    await Tap('Decoration 0');
+    await Tap('Name Field');
+    for (const key of ['Z', 'o', 'e']) await Key(key, `Key${key.toUpperCase()}`);
+    await Key('Backspace');
+    await Key('ë', 'BracketLeft');
+    await Key(' ', 'Space');
+    await Key('2', 'Digit2');
+    await Tap('Typed Name Button');
+    const saved = await ReadBack(page, 'CharacterData.txt');
+    Check('keys typed into the designer\'s name field are the saved name', saved?.includes('"Zoë 2"') === true,
+          saved === null ? 'no design saved' : `saved: ${saved.slice(0, 160)}`);
+  } catch (e) {
+    Check('keys typed into the designer\'s name field are the saved name', false, e.message);
+  }
+
+  // Every scene of the build opens, runs its frames and draws something, without console errors.
+  const scenes = await PageValue(page, 'Module.squishBuildScenes');
+  Check('the page knows the build\'s scenes', Array.isArray(scenes) && scenes.length > 1, JSON.stringify(scenes));
+  for (const name of scenes ?? []) {
+    problems.length = 0;
+    try {
+      await Open(page, SceneUrl(name));
+      await Frames(page, 40);
+      const state = await PageValue(page, '({ scene: Module.squishScene, frames: Module.squishFrames })');
+      const shot = await Shot(page, `scene-${name.replace(/\W+/g, '-')}`);
+      const drawn = DrawnShare(shot);
+      Check(`"${name}" opens, runs and draws`, state.scene === name && state.frames >= 10 && drawn > 0.05 && problems.length === 0,
+            `active scene "${state.scene}", ${state.frames} frames, ${(100 * drawn).toFixed(1)}% of the pixels off the commonest colour, ` +
+            `console errors: ${problems.join(' | ') || 'none'}`);
+    } catch (e) {
+      Check(`"${name}" opens, runs and draws`, false, e.message);
+    }
+  }
+  problems.length = 0;
 
   // The data folder lives in the browser's storage: a file flushed there is back after a reload.
   await WriteAndFlush(page, 'kept-over-reload.txt', 'reloaded');
@@ -287,7 +264,7 @@ try {
   await browser.close({ kill: true, keepProfile: true });
 }
 // ... and after the browser was killed, in a new browser on the same profile.
-const again = await Launch(browser.profile);
+const again = await Launch(chromium, browser.profile);
 try {
   await again.page('Runtime.enable');
   await again.page('Page.enable');
