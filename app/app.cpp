@@ -175,6 +175,8 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         code = RunHeadless(engine, driver, run);
         if (code == 0) {
             out << "squish: ran " << driver.framesRun() << " frames, now in " << engine.activeScene().name;
+            if (driver.framesDrawn() + driver.framesSkipped() > 0)
+                out << "; drew " << driver.framesDrawn() << " (" << driver.framesSkipped() << " unchanged)";
             if (!o.screenshot.empty()) out << "; wrote " << o.screenshot;
             out << "\n";
         }

@@ -34,9 +34,17 @@ public:
 
     [[nodiscard]] Mode mode() const { return mode_; }
     [[nodiscard]] bool replayFinished() const { return mode_ == Mode::Replay && next_ >= recording_.frames.size(); }
+    // Recorded frames still to run (0 when no replay runs).
+    [[nodiscard]] size_t replayFramesLeft() const {
+        return mode_ == Mode::Replay && next_ < recording_.frames.size() ? recording_.frames.size() - next_ : 0;
+    }
     // The header and, when recording without a file, the frames recorded so far.
     [[nodiscard]] const InputRecording& recording() const { return recording_; }
     [[nodiscard]] int framesRun() const { return framesRun_; }
+    // What the front end did with the frames' pictures: drawn, or skipped as unchanged.
+    void NoteDrawn(bool drawn) { ++(drawn ? framesDrawn_ : framesSkipped_); }
+    [[nodiscard]] int framesDrawn() const { return framesDrawn_; }
+    [[nodiscard]] int framesSkipped() const { return framesSkipped_; }
 
 private:
     Engine& engine_;
@@ -46,6 +54,8 @@ private:
     RecordedFrame pending_;                 // events of the frame being collected while recording
     size_t next_ = 0;                       // next frame to replay
     int framesRun_ = 0;
+    int framesDrawn_ = 0;
+    int framesSkipped_ = 0;
 };
 
 }  // namespace squish

@@ -12,7 +12,9 @@
 #include "frontend/desktop/sdl_window_host.h"
 #include "frontend/desktop/url_opener.h"
 #include "frontend/gl/font_atlas.h"
+#include "frontend/gl/redraw_gate.h"
 #include "frontend/gl/renderer.h"
+#include "frontend/idle_wait.h"
 #include "frontend/null_audio.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -105,7 +107,10 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(host->window()), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
         engine.screen.dpi = dpi;
-    engine.render = [&] { renderer.RenderFrame(engine, *host); };
+    // A frame whose picture is the one on the screen is neither drawn nor swapped.
+    RedrawGate gate;
+    bool drawn = false;
+    engine.render = [&] { drawn = gate.RenderFrame(renderer, engine, *host); };
     UrlOpener opener;
     engine.urlOpener = [&](const std::string& url) { opener.Open(url); };
 
@@ -114,6 +119,7 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
     Uint64 nextDeadline = last;
     bool running = true;
     int frames = 0;
+    float stillSeconds = 0.0f;  // real time since the picture last changed
     // SDL starts text input with the video system on desktops; it is wanted only while a text
     // field has the keyboard (else typing would also reach an input method for nothing).
     bool textInput = false;
@@ -129,6 +135,11 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
             if (e.type == SDL_WINDOWEVENT &&
                 (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
                 host->RefreshSize();
+            // The window system may have lost what was on the screen.
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED))
+                gate.Invalidate();
             const SdlViewport viewport{host->windowWidth(), host->windowHeight(), host->width(), host->height()};
             for (const InputEvent& ev : MapSdlEvent(e, viewport)) driver.Push(ev);
         }
@@ -139,9 +150,12 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
         last = now;
+        drawn = false;
         if (!driver.RunFrame(dt)) break;  // the replay is over
         if (!audio.isOpen()) silence.Advance(mixer, engine.time.unscaledDeltaTime);
-        host->Present();
+        driver.NoteDrawn(drawn);
+        if (drawn) host->Present();
+        stillSeconds = drawn ? 0.0f : stillSeconds + dt;
         opener.Reap();
         ++frames;
         if (engine.quitRequested() || driver.replayFinished() || (options.maxFrames > 0 && frames >= options.maxFrames))
@@ -153,7 +167,17 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
         nextDeadline += period;
         const Uint64 after = SDL_GetPerformanceCounter();
         if (nextDeadline + period < after) nextDeadline = after;  // fell behind: do not race to catch up
-        if (!host->vsync() || target < host->refreshRate() - 1) WaitUntil(nextDeadline);
+        // A skipped frame has no swap to wait on vsync: it is always paced here.
+        // A replay steps its recorded times, so waiting would only slow it down.
+        const bool mayWait = running && driver.mode() != FrameDriver::Mode::Replay;
+        const float idleWait = mayWait ? IdleWaitSeconds(engine, stillSeconds) : 0.0f;
+        if (idleWait > 0.0f) {
+            // Nothing moves and nothing is due: wait for input, or for the next slice of time.
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(idleWait * 1000.0f));
+            nextDeadline = SDL_GetPerformanceCounter();
+        } else if (!drawn || !host->vsync() || target < host->refreshRate() - 1) {
+            WaitUntil(nextDeadline);
+        }
     }
     audio.Close();  // before the engine's mixer can go away
     engine.render = nullptr;

@@ -5,6 +5,7 @@
 
 #include "frontend/desktop/egl_offscreen_host.h"
 #include "frontend/gl/font_atlas.h"
+#include "frontend/gl/redraw_gate.h"
 #include "frontend/gl/renderer.h"
 #include "frontend/null_audio.h"
 #include "platform/audio.h"
@@ -42,9 +43,20 @@ int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& o
             Log::Info("Headless run without rendering: " + error);
         }
     }
+    // An unchanged picture is not drawn again: the framebuffer still holds it, so the frames and
+    // the screenshot are the same as if it were.
+    RedrawGate gate;
+    bool drawn = false;
     if (host) {
         screenReader = std::make_unique<ScreenReaderInstall>(*host);
-        engine.render = [&] { renderer->RenderFrame(engine, *host); };
+        engine.render = [&] {
+            if (!options.redrawAlways) {
+                drawn = gate.RenderFrame(*renderer, engine, *host);
+                return;
+            }
+            renderer->RenderFrame(engine, *host);
+            drawn = true;
+        };
     }
     engine.screen.width = options.width;
     engine.screen.height = options.height;
@@ -52,9 +64,15 @@ int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& o
     Mixer& mixer = engine.GetSystem<Mixer>();
     NullAudio silence;
     for (int frame = 0; frame < options.frames; ++frame) {
+        drawn = false;
+        // The last frame is drawn whatever: the picture left is then exactly that frame's.
+        if (frame == options.frames - 1 || driver.replayFramesLeft() == 1) gate.Invalidate();
         if (!driver.RunFrame(options.frameTime)) break;
         silence.Advance(mixer, engine.time.unscaledDeltaTime);
-        if (host) host->Present();
+        if (host) {
+            driver.NoteDrawn(drawn);
+            if (drawn) host->Present();
+        }
         if (engine.quitRequested() || driver.replayFinished()) break;
     }
     engine.render = nullptr;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "frontend/gl/font_atlas.h"
+#include "frontend/gl/redraw_gate.h"
 #include "frontend/gl/renderer.h"
 #include "frontend/web/web_audio.h"
 #include "frontend/web/web_canvas_host.h"
@@ -26,6 +27,7 @@ struct WebSession {
     std::unique_ptr<FrameDriver> driver;
     std::unique_ptr<WebCanvasHost> host;
     GlRenderer renderer;
+    RedrawGate gate;  // an unchanged picture is not drawn: the browser keeps showing the last one
     std::unique_ptr<WebAudio> audio;
     WebVibrator vibrator;
     std::unique_ptr<ScreenReaderInstall> screenReader;
@@ -114,6 +116,13 @@ void RunOneFrame() {
     }
     s.audio->AfterFrame(engine.time.unscaledDeltaTime);
     TellPage(s);
+    // For the page's tests and the curious: how many frames were drawn and how many skipped.
+    EM_ASM(
+        {
+            Module.squishFramesDrawn = $0;
+            Module.squishFramesSkipped = $1;
+        },
+        s.driver->framesDrawn(), s.driver->framesSkipped());
 }
 
 }  // namespace
@@ -142,7 +151,7 @@ int StartWeb(std::unique_ptr<Engine> engine, std::unique_ptr<FrameDriver> driver
     s->screenReader = std::make_unique<ScreenReaderInstall>(*s->host);
     // Screens are held closer than monitors: 96 dpi per CSS pixel, as browsers define it.
     s->engine->screen.dpi = static_cast<float>(96.0 * s->host->pixelRatio());
-    s->engine->render = [s] { s->renderer.RenderFrame(*s->engine, *s->host); };
+    s->engine->render = [s] { s->driver->NoteDrawn(s->gate.RenderFrame(s->renderer, *s->engine, *s->host)); };
     s->audio = std::make_unique<WebAudio>(s->engine->GetSystem<Mixer>());
     Vibrator::SetCurrent(&s->vibrator);
     gSession = s;

@@ -450,6 +450,14 @@ bool Engine::HasInvoke(const Component& owner, std::string_view operation) const
     return false;
 }
 
+bool Engine::HasScheduledWork() const {
+    if (!routines_.empty() || !pendingLoads_.empty()) return true;
+    for (const auto& slot : invokes_)
+        if (!slot.cancelled) return true;
+    std::lock_guard lock(postMutex_);
+    return !posted_.empty();
+}
+
 void Engine::RunInvokes() {
     size_t n = invokes_.size();
     for (size_t i = 0; i < n; ++i) {

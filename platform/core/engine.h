@@ -226,6 +226,9 @@ public:
     void AddInvoke(Component& owner, std::string_view operation, float delay, float repeatRate);
     void CancelInvokes(const Component& owner, std::string_view operation);
     [[nodiscard]] bool HasInvoke(const Component& owner, std::string_view operation) const;
+    // True while a routine, a delayed call, a posted call or a scene load waits for a later
+    // frame: a front end that idles must keep stepping frames for them.
+    [[nodiscard]] bool HasScheduledWork() const;
     [[nodiscard]] int frameCount() const { return time.frameCount; }
 
 private:
@@ -295,7 +298,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;
-    std::mutex postMutex_;                        // guards posted_
+    mutable std::mutex postMutex_;                // guards posted_
     std::vector<std::function<void()>> posted_;   // filled from any thread
     std::vector<std::function<void()>> running_;  // main thread: the calls being run (reused)
 };
