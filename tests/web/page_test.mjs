@@ -189,7 +189,19 @@ try {
     return PageValue(page, 'Module.squishLocated');
   };
   const Touch = (type, at) => page('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 7 }] : [] });
+  // The designer shows an interstitial between some steps: its close button comes after a while.
+  const CloseAds = async () => {
+    for (let i = 0; i < 600 && await Locate('Blocker'); ++i) {
+      const close = await Locate('Close');
+      if (!close) continue;
+      await Touch('touchStart', close);
+      await Frames(page, 2);
+      await Touch('touchEnd');
+      await Frames(page, 3);
+    }
+  };
   const Tap = async name => {
+    await CloseAds();
     const at = await Locate(name);
     if (!at) throw new Error(`the designer shows no "${name}" to tap`);
     await Touch('touchStart', at);
@@ -198,6 +210,7 @@ try {
     await Frames(page, 3);
   };
   const Knead = async () => {
+    await CloseAds();
     const at = await Locate('Preview Slime');
     if (!at) throw new Error('the designer shows no slime to knead');
     await Touch('touchStart', at);
