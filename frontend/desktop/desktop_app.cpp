@@ -12,6 +12,7 @@
 #include "frontend/desktop/sdl_window_host.h"
 #include "frontend/desktop/url_opener.h"
 #include "frontend/gl/font_atlas.h"
+#include "frontend/gl/program_cache.h"
 #include "frontend/gl/renderer.h"
 #include "frontend/null_audio.h"
 #include "platform/audio.h"
@@ -89,7 +90,7 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
         if (!font) Log::Error(error + "; texts are not drawn");
     }
     GlRenderer renderer;
-    if (!renderer.Init(host->api(), std::move(font), &error)) {
+    if (!renderer.Init(host->api(), std::move(font), &error, gl::ProgramCacheFolder(engine.dataFolder()))) {
         std::fprintf(stderr, "squish: %s\n", error.c_str());
         return 1;
     }
