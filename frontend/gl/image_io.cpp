@@ -1,4 +1,4 @@
-// Reading framebuffers back and writing PNG files (stb_image_write).
+// Reading framebuffers back and writing PNG files (zlib where the build has it, else stb_image_write).
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -35,8 +35,9 @@ void PutChunk(std::string& out, const char type[4], const std::uint8_t* data, si
 }
 
 // A PNG of `image` at zlib's fastest level, each row with the "up" filter (the difference to
-// the row above, which turns the game's smooth gradients into runs of small numbers): about
-// a tenth of the time of stb's encoder for files a third larger. Screenshots are read once.
+// the row above, which turns the game's smooth gradients into runs of small numbers): about a
+// quarter of the time of stb's encoder, for files of about the same size. Screenshots are read
+// once.
 bool EncodePngFast(const RgbaImage& image, std::string& out) {
     const size_t row = static_cast<size_t>(image.width) * 4;
     std::vector<std::uint8_t> filtered((row + 1) * static_cast<size_t>(image.height));

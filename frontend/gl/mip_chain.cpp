@@ -9,7 +9,6 @@ namespace squish::gl {
 namespace {
 
 float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float LinearToSrgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f; }
 
 const std::array<float, 256>& DecodeTable() {
     static const std::array<float, 256> table = [] {

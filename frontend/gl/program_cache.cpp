@@ -11,8 +11,10 @@ namespace squish::gl {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 constexpr char kMagic[4] = {'S', 'Q', 'P', 'B'};
 constexpr std::uint32_t kLayout = 1;  // bump when the header below changes
+#endif
 
 struct Header {
     char magic[4];

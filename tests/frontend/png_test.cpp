@@ -13,7 +13,7 @@ namespace {
 
 TEST(Png, FileDecodesToTheSamePixels) {
     // Odd sizes, a gradient, noise and a flat run: every filter path and a row of one pixel.
-    for (const auto [width, height] : {std::pair{37, 23}, std::pair{1, 5}, std::pair{64, 1}}) {
+    for (const auto& [width, height] : {std::pair{37, 23}, std::pair{1, 5}, std::pair{64, 1}}) {
         RgbaImage image;
         image.width = width;
         image.height = height;
