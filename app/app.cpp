@@ -1,19 +1,24 @@
 #include "app/app.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 
+#include "content/assets.h"
 #include "content/build.h"
 #include "content/font.h"
 #include "content/house_ad.h"
 #include "content/slime_skins.h"
 #include "frontend/frame_driver.h"
 #include "frontend/input_recording.h"
+#include "frontend/startup_profile.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/storage.h"
@@ -49,6 +54,36 @@ std::optional<std::string> OutputPathProblem(const std::string& path) {
     return "there is no folder " + parent.string() + " (folders are not created)";
 }
 
+// The phases, then the assets each made (those of the scene build are inside its time; those
+// made later, by a component's start-up or first frame, inside the first frame's).
+void PrintStartupProfile(const StartupProfile& profile, size_t assetsBefore, size_t assetsAfterBuild,
+                         std::ostream& out) {
+    char line[160];
+    double total = 0.0;
+    out << "start-up profile (wall ms):\n";
+    for (const StartupPhase& p : profile.phases) {
+        std::snprintf(line, sizeof line, "  %9.1f  %s\n", p.ms, p.name.c_str());
+        out << line;
+        total += p.ms;
+    }
+    std::snprintf(line, sizeof line, "  %9.1f  total after main()\n", total);
+    out << line;
+    const std::vector<ContentAssets::Build>& builds = ContentAssets::Get().builds();
+    double content = 0.0;
+    for (size_t i = assetsBefore; i < builds.size(); ++i) {
+        std::snprintf(line, sizeof line, "  %9.1f    asset %s%s\n", builds[i].ms, builds[i].name.c_str(),
+                      i >= assetsAfterBuild ? " (after the scene build)" : "");
+        out << line;
+        content += builds[i].ms;
+    }
+    std::snprintf(line, sizeof line, "  %9.1f  content made, %zu assets\n", content, builds.size() - assetsBefore);
+    out << line;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::snprintf(line, sizeof line, "  peak resident memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    out << line;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
@@ -82,8 +117,12 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         }
     }
 
+    StartupProfile profile;
+    StartupStopwatch watch;
+    const size_t assetsBefore = ContentAssets::Get().builds().size();
     Engine engine(folder);
     engine.SetBuildScenes(BuildScenes());
+    profile.Add("engine and build list", watch.Lap());
     SimulatedAdSettings& ads = engine.GetSystem<AdNetworks>().settings;  // read from the first scene on
     ads.fill = o.ads == "empty" ? AdFill::Empty : o.ads == "fail" ? AdFill::Fail : AdFill::Fill;
     if (o.adDelay) ads.loadDelay = *o.adDelay;
@@ -127,10 +166,13 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
     }
     engine.screen.width = o.width;
     engine.screen.height = o.height;
+    (void)watch.Lap();
     if (scene.empty())
         engine.LoadSceneNow(0);
     else
         engine.LoadSceneNow(scene);
+    profile.Add("scene build (with the assets it made)", watch.Lap());
+    const size_t assetsAfterBuild = ContentAssets::Get().builds().size();
 
     FrameDriver driver(engine);
     if (replay) driver.StartReplay(*replay);
@@ -172,6 +214,7 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         run.height = o.height;
         run.screenshot = o.screenshot;
         run.fontPath = font.value_or("");
+        run.profile = &profile;
         code = RunHeadless(engine, driver, run);
         if (code == 0) {
             out << "squish: ran " << driver.framesRun() << " frames, now in " << engine.activeScene().name;
@@ -204,6 +247,7 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         if (code == 0) code = 1;
     }
     engine.SaveState();
+    if (o.profileStartup) PrintStartupProfile(profile, assetsBefore, assetsAfterBuild, out);
     return code;
 }
 

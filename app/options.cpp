@@ -56,6 +56,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--profile-startup") {
+            o.profileStartup = true;
         } else if (name == "--scene" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
                    name == "--record" || name == "--replay" || name == "--seed" || name == "--size" ||
                    name == "--ads" || name == "--ad-delay" || name == "--slime") {

@@ -1,5 +1,8 @@
 #include "content/assets.h"
 
+#include <chrono>
+#include <string>
+
 #include "content/cubemaps.h"
 #include "content/slime_shapes.h"
 #include "content/sounds.h"
@@ -13,13 +16,19 @@ namespace {
 // shows, and the play scene makes 32 of them at start-up.
 constexpr int kSkinSize = 128;
 
+}  // namespace
+
 template <class T, class Make>
-const std::shared_ptr<T>& Lazy(std::shared_ptr<T>& slot, Make make) {
-    if (!slot) slot = make();
+const std::shared_ptr<T>& ContentAssets::Lazy(std::shared_ptr<T>& slot, std::string_view name, int index, Make make) {
+    if (slot) return slot;
+    const auto start = std::chrono::steady_clock::now();
+    slot = make();
+    std::string label(name);
+    if (index >= 0) label += " " + std::to_string(index);
+    builds_.push_back({std::move(label),
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
     return slot;
 }
-
-}  // namespace
 
 ContentAssets& ContentAssets::Get() {
     static ContentAssets assets;
@@ -28,11 +37,11 @@ ContentAssets& ContentAssets::Get() {
 
 std::shared_ptr<Mesh> ContentAssets::Sphere(MeshDetail detail) {
     auto& slot = spheres_[static_cast<int>(detail)];
-    return Lazy(slot, [&] { return MakeSphereMesh(SegmentsFor(detail), 0.5f); });
+    return Lazy(slot, "Sphere", static_cast<int>(detail), [&] { return MakeSphereMesh(SegmentsFor(detail), 0.5f); });
 }
 
 std::shared_ptr<Mesh> ContentAssets::JellyBlob() {
-    return Lazy(jellyBlob_, [] {
+    return Lazy(jellyBlob_, "JellyBlob", -1, [] {
         auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::High), 0.5f, 0.06f, 0.82f, 7u);
         mesh->name = "JellyBlob";
         return mesh;
@@ -40,7 +49,7 @@ std::shared_ptr<Mesh> ContentAssets::JellyBlob() {
 }
 
 std::shared_ptr<Mesh> ContentAssets::PebbleBlob() {
-    return Lazy(pebbleBlob_, [] {
+    return Lazy(pebbleBlob_, "PebbleBlob", -1, [] {
         auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::Medium), 0.5f, 0.1f, 0.78f, 23u);
         mesh->name = "PebbleBlob";
         return mesh;
@@ -49,19 +58,19 @@ std::shared_ptr<Mesh> ContentAssets::PebbleBlob() {
 
 std::shared_ptr<Mesh> ContentAssets::RipplePool() {
     // 100 x 100 quads: about one grid cell of the ripple per vertex.
-    return Lazy(ripplePool_, [] { return MakeRipplePoolMesh(100, 1.0f); });
+    return Lazy(ripplePool_, "RipplePool", -1, [] { return MakeRipplePoolMesh(100, 1.0f); });
 }
 
 std::shared_ptr<Mesh> ContentAssets::PoolRim() {
-    return Lazy(poolRim_, [] { return MakeTorusMesh(0.5f, 0.045f, 128, 24); });
+    return Lazy(poolRim_, "PoolRim", -1, [] { return MakeTorusMesh(0.5f, 0.045f, 128, 24); });
 }
 
 std::shared_ptr<Mesh> ContentAssets::Quad() {
-    return Lazy(quad_, [] { return MakeQuadMesh(1.0f, 1.0f); });
+    return Lazy(quad_, "Quad", -1, [] { return MakeQuadMesh(1.0f, 1.0f); });
 }
 
 std::shared_ptr<Mesh> ContentAssets::OrganicBlob() {
-    return Lazy(organicBlob_, [] {
+    return Lazy(organicBlob_, "OrganicBlob", -1, [] {
         auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::Medium), 0.5f, 0.14f, 0.8f, 41u);
         mesh->name = "OrganicBlob";
         return mesh;
@@ -69,11 +78,11 @@ std::shared_ptr<Mesh> ContentAssets::OrganicBlob() {
 }
 
 std::shared_ptr<Mesh> ContentAssets::Pod() {
-    return Lazy(pod_, [] { return MakePodMesh(SegmentsFor(MeshDetail::Medium), 0.5f); });
+    return Lazy(pod_, "Pod", -1, [] { return MakePodMesh(SegmentsFor(MeshDetail::Medium), 0.5f); });
 }
 
 std::shared_ptr<Mesh> ContentAssets::Ball() {
-    return Lazy(ball_, [] {
+    return Lazy(ball_, "Ball", -1, [] {
         auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::Medium), 0.5f, 0.015f, 0.9f, 43u);
         mesh->name = "Ball";
         return mesh;
@@ -81,11 +90,11 @@ std::shared_ptr<Mesh> ContentAssets::Ball() {
 }
 
 std::shared_ptr<Mesh> ContentAssets::Knobbed() {
-    return Lazy(knobbed_, [] { return MakeKnobbedMesh(SegmentsFor(MeshDetail::Medium), 0.45f, 0.2f); });
+    return Lazy(knobbed_, "Knobbed", -1, [] { return MakeKnobbedMesh(SegmentsFor(MeshDetail::Medium), 0.45f, 0.2f); });
 }
 
 std::shared_ptr<Mesh> ContentAssets::Puddle() {
-    return Lazy(puddle_, [] {
+    return Lazy(puddle_, "Puddle", -1, [] {
         auto mesh = MakeBlobMesh(SegmentsFor(MeshDetail::Medium), 0.5f, 0.05f, 0.2f, 47u);
         mesh->name = "Puddle";
         // Seen from above: the texture lies on the top (uv from x and z), not across the front.
@@ -99,59 +108,62 @@ std::shared_ptr<Mesh> ContentAssets::Puddle() {
 
 std::shared_ptr<Texture2D> ContentAssets::PredefinedSlimeTexture(int index) {
     auto& slot = predefinedSkins_[index];
-    return Lazy(slot, [&] { return MakeSkinTexture(PredefinedSkin(index), kSkinSize); });
+    return Lazy(slot, "PredefinedSlimeTexture", index,
+                [&] { return MakeSkinTexture(PredefinedSkin(index), kSkinSize); });
 }
 
 std::shared_ptr<Texture2D> ContentAssets::DesignedSlimeTexture(int index) {
     auto& slot = designedSkins_[index];
-    return Lazy(slot, [&] { return MakeSkinTexture(DesignedSkin(index), kSkinSize); });
+    return Lazy(slot, "DesignedSlimeTexture", index, [&] { return MakeSkinTexture(DesignedSkin(index), kSkinSize); });
 }
 
 std::shared_ptr<Texture2D> ContentAssets::BodyTexture(int index) {
     auto& slot = bodies_[index];
-    return Lazy(slot, [&] { return MakeBodyTexture(PredefinedBodyStyle(index), 256); });
+    return Lazy(slot, "BodyTexture", index, [&] { return MakeBodyTexture(PredefinedBodyStyle(index), 256); });
 }
 
 std::shared_ptr<Texture2D> ContentAssets::Decoration(DecorationPattern pattern) {
     auto& slot = decorations_[static_cast<int>(pattern)];
-    return Lazy(slot, [&] { return MakeDecorationTexture(pattern, 31u + static_cast<std::uint32_t>(pattern), 256); });
+    return Lazy(slot, "Decoration", static_cast<int>(pattern),
+                [&] { return MakeDecorationTexture(pattern, 31u + static_cast<std::uint32_t>(pattern), 256); });
 }
 
 std::shared_ptr<Cubemap> ContentAssets::Studio(int index) {
     auto& slot = studios_[index];
-    return Lazy(slot, [&] { return MakeStudioCubemap(PredefinedStudioStyle(index), 128); });
+    return Lazy(slot, "Studio", index, [&] { return MakeStudioCubemap(PredefinedStudioStyle(index), 128); });
 }
 
 std::shared_ptr<Texture2D> ContentAssets::SoftShadow() {
-    return Lazy(softShadow_, [] { return MakeSoftShadowTexture(128); });
+    return Lazy(softShadow_, "SoftShadow", -1, [] { return MakeSoftShadowTexture(128); });
 }
 
 std::shared_ptr<Sprite> ContentAssets::RoundedBar() {
-    return Lazy(roundedBar_, [] { return MakeRoundedRectSprite(256, 32, 16); });
+    return Lazy(roundedBar_, "RoundedBar", -1, [] { return MakeRoundedRectSprite(256, 32, 16); });
 }
 
 std::shared_ptr<Sprite> ContentAssets::Panel() {
-    return Lazy(panel_, [] { return MakeRoundedRectSprite(256, 96, 40); });
+    return Lazy(panel_, "Panel", -1, [] { return MakeRoundedRectSprite(256, 96, 40); });
 }
 
 std::shared_ptr<Sprite> ContentAssets::Knob() {
-    return Lazy(knob_, [] { return MakeKnobSprite(96); });
+    return Lazy(knob_, "Knob", -1, [] { return MakeKnobSprite(96); });
 }
 
 std::shared_ptr<Sprite> ContentAssets::Speaker() {
-    return Lazy(speaker_, [] { return MakeSpeakerSprite(64); });
+    return Lazy(speaker_, "Speaker", -1, [] { return MakeSpeakerSprite(64); });
 }
 
 std::shared_ptr<AudioClip> ContentAssets::SquishLoop() {
-    return Lazy(squishLoop_, [] { return MakeSquishLoop(); });
+    return Lazy(squishLoop_, "SquishLoop", -1, [] { return MakeSquishLoop(); });
 }
 
 std::shared_ptr<AudioClip> ContentAssets::ReleaseSound() {
-    return Lazy(release_, [] { return MakeReleaseSound(); });
+    return Lazy(release_, "ReleaseSound", -1, [] { return MakeReleaseSound(); });
 }
 
 std::shared_ptr<AudioClip> ContentAssets::AmbientLoop(AmbientSound sound) {
-    return Lazy(ambientLoops_[static_cast<size_t>(sound)], [sound] { return MakeAmbientLoop(sound); });
+    return Lazy(ambientLoops_[static_cast<size_t>(sound)], "AmbientLoop", static_cast<int>(sound),
+                [sound] { return MakeAmbientLoop(sound); });
 }
 
 }  // namespace squish

@@ -7,6 +7,9 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/ambient_sounds.h"
 #include "content/meshes.h"
@@ -57,8 +60,19 @@ public:
     // Made when the mixer's scene first asks (some tens of ms for all eight), not at start-up.
     [[nodiscard]] std::shared_ptr<AudioClip> AmbientLoop(AmbientSound sound);
 
+    // Every asset made so far, in the order made, with its wall time (--profile-startup).
+    struct Build {
+        std::string name;  // the operation's name and its index, "PredefinedSlimeTexture 3"
+        double ms = 0.0;
+    };
+    [[nodiscard]] const std::vector<Build>& builds() const { return builds_; }
+
 private:
     ContentAssets() = default;
+    template <class T, class Make>
+    const std::shared_ptr<T>& Lazy(std::shared_ptr<T>& slot, std::string_view name, int index, Make make);
+
+    std::vector<Build> builds_;
     std::map<int, std::shared_ptr<Mesh>> spheres_;
     std::shared_ptr<Mesh> jellyBlob_, pebbleBlob_, ripplePool_, poolRim_, quad_;
     std::shared_ptr<Mesh> organicBlob_, pod_, ball_, knobbed_, puddle_;

@@ -24,6 +24,10 @@ float SoftBox(Vector3 d, Vector3 axis, Vector3 right, float halfWidth, float hal
     const Vector3 up = Cross(axis, right);
     const float x = Dot(d, right) / facing, y = Dot(d, up) / facing;
     const float ex = std::fabs(x) / halfWidth, ey = std::fabs(y) / halfHeight;
+    // The squircle norm is at least the larger of ex and ey, and from 1.05 on the box gives 0:
+    // most texels lie far outside every box, and skip the three powers (the margin above 1.05
+    // covers their rounding, so no texel changes).
+    if (ex > 1.06f || ey > 1.06f) return 0.0f;
     const float e = std::pow(std::pow(ex, 6.0f) + std::pow(ey, 6.0f), 1.0f / 6.0f);  // squircle
     return 1.0f - Smooth(0.85f, 1.05f, e);
 }
@@ -57,6 +61,9 @@ std::shared_ptr<Cubemap> MakeStudioCubemap(const StudioStyle& s, int size) {
     const Vector3 stripAxis = Vector3{0.75f, 0.35f, -0.55f}.Normalized();
     const Vector3 kickAxis = Vector3{0.2f, 0.45f, 0.87f}.Normalized();
     const Vector3 topAxis = Vector3{0.0f, 1.0f, 0.0f};
+    const Vector3 keyRight = Cross(Vector3::Up(), keyAxis).Normalized();
+    const Vector3 stripRight = Cross(Vector3::Up(), stripAxis).Normalized();
+    const Vector3 kickRight = Cross(Vector3::Up(), kickAxis).Normalized();
     for (int f = 0; f < 6; ++f) {
         const auto face = static_cast<CubemapFace>(f);
         for (int y = 0; y < size; ++y)
@@ -68,11 +75,9 @@ std::shared_ptr<Cubemap> MakeStudioCubemap(const StudioStyle& s, int size) {
                 // A faint large-scale mottling so reflections never look like flat plastic.
                 const float n = TileableNoise(d.x * 2.0f + 8.0f, d.z * 2.0f + d.y * 1.5f + 8.0f, 64, 5u);
                 c = Mix(c, Color{1, 1, 1, 1}, (n - 0.5f) * 0.08f);
-                float lamp = SoftBox(d, keyAxis, Cross(Vector3::Up(), keyAxis).Normalized(), 0.42f, 0.28f);
-                lamp = std::max(
-                    lamp, 0.85f * SoftBox(d, stripAxis, Cross(Vector3::Up(), stripAxis).Normalized(), 0.12f, 0.5f));
-                lamp = std::max(lamp,
-                                0.7f * SoftBox(d, kickAxis, Cross(Vector3::Up(), kickAxis).Normalized(), 0.5f, 0.12f));
+                float lamp = SoftBox(d, keyAxis, keyRight, 0.42f, 0.28f);
+                lamp = std::max(lamp, 0.85f * SoftBox(d, stripAxis, stripRight, 0.12f, 0.5f));
+                lamp = std::max(lamp, 0.7f * SoftBox(d, kickAxis, kickRight, 0.5f, 0.12f));
                 lamp = std::max(lamp, 0.55f * SoftBox(d, topAxis, Vector3::Right(), 0.35f, 0.35f));
                 c = Mix(c, s.lamp, lamp);
                 cube->SetPixel(face, x, y, c);

@@ -13,6 +13,7 @@
 #include "frontend/desktop/url_opener.h"
 #include "frontend/gl/font_atlas.h"
 #include "frontend/gl/redraw_gate.h"
+#include "frontend/gl/program_cache.h"
 #include "frontend/gl/renderer.h"
 #include "frontend/idle_wait.h"
 #include "frontend/null_audio.h"
@@ -91,7 +92,7 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
         if (!font) Log::Error(error + "; texts are not drawn");
     }
     GlRenderer renderer;
-    if (!renderer.Init(host->api(), std::move(font), &error)) {
+    if (!renderer.Init(host->api(), std::move(font), &error, gl::ProgramCacheFolder(engine.dataFolder()))) {
         std::fprintf(stderr, "squish: %s\n", error.c_str());
         return 1;
     }

@@ -6,6 +6,8 @@
 #include "frontend/desktop/egl_offscreen_host.h"
 #include "frontend/gl/font_atlas.h"
 #include "frontend/gl/redraw_gate.h"
+#include "frontend/gl/gl.h"
+#include "frontend/gl/program_cache.h"
 #include "frontend/gl/renderer.h"
 #include "frontend/null_audio.h"
 #include "platform/audio.h"
@@ -18,19 +20,29 @@ int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& o
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<ScreenReaderInstall> screenReader;
     std::string error;
+    StartupStopwatch watch;
+    auto phase = [&](const char* name) {
+        const double ms = watch.Lap();
+        if (options.profile) options.profile->Add(name, ms);
+    };
     if (options.render || !options.screenshot.empty()) {
         EglOffscreenHost::Options hostOptions;
         hostOptions.width = options.width;
         hostOptions.height = options.height;
         host = EglOffscreenHost::Create(hostOptions, &error);
+        phase("GL context and framebuffers");
         if (host) {
             std::unique_ptr<FontAtlas> font;
             if (!options.fontPath.empty()) {
                 font = FontAtlas::Load(options.fontPath, &error);
                 if (!font) Log::Error(error + "; texts are not drawn");
             }
+            phase("font atlas");
             renderer = std::make_unique<GlRenderer>();
-            if (!renderer->Init(host->api(), std::move(font), &error)) {
+            const bool ready =
+                renderer->Init(host->api(), std::move(font), &error, gl::ProgramCacheFolder(engine.dataFolder()));
+            phase("renderer: shader programs and built-in textures");
+            if (!ready) {
                 renderer.reset();
                 host.reset();
             }
@@ -47,15 +59,23 @@ int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& o
     // the screenshot are the same as if it were.
     RedrawGate gate;
     bool drawn = false;
+    bool renderTimed = false;
+    double firstDrawMs = 0.0;
     if (host) {
         screenReader = std::make_unique<ScreenReaderInstall>(*host);
         engine.render = [&] {
-            if (!options.redrawAlways) {
+            const bool timeIt = options.profile && !renderTimed;
+            StartupStopwatch draw;
+            if (options.redrawAlways) {
+                renderer->RenderFrame(engine, *host);
+                drawn = true;
+            } else {
                 drawn = gate.RenderFrame(*renderer, engine, *host);
-                return;
             }
-            renderer->RenderFrame(engine, *host);
-            drawn = true;
+            if (!timeIt) return;
+            glFinish();  // the driver draws lazily: wait, so the draw's cost is counted here
+            firstDrawMs = draw.Lap();
+            renderTimed = true;
         };
     }
     engine.screen.width = options.width;
@@ -73,13 +93,25 @@ int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& o
             driver.NoteDrawn(drawn);
             if (drawn) host->Present();
         }
+        if (frame == 0) {
+            const double ms = watch.Lap();
+            if (options.profile) {
+                options.profile->Add("first frame: update (with the assets it made)", ms - firstDrawMs);
+                options.profile->Add("first frame: draw (uploads, shader variants, rasterising)", firstDrawMs);
+            }
+        }
         if (engine.quitRequested() || driver.replayFinished()) break;
     }
     engine.render = nullptr;
+    if (options.frames > 1) phase("further frames");
 
     if (!options.screenshot.empty()) {
         RgbaImage image;
-        if (!host->ReadPixels(image) || !WritePng(options.screenshot, image)) {
+        const bool read = host->ReadPixels(image);
+        phase("screenshot: read pixels");
+        const bool written = read && WritePng(options.screenshot, image);
+        phase("screenshot: PNG encode and write");
+        if (!written) {
             std::fprintf(stderr, "squish: cannot write the screenshot %s\n", options.screenshot.c_str());
             return 1;
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/frame_driver.h"
+#include "frontend/startup_profile.h"
 #include "platform/engine.h"
 
 namespace squish {
@@ -15,10 +16,11 @@ struct HeadlessRunOptions {
     float frameTime = 1.0f / 60.0f;  // s per frame (a replay uses its recorded times)
     int width = 1280;                // px
     int height = 720;
-    std::string screenshot;     // PNG of the last frame; empty: none
-    std::string fontPath;       // empty: texts are not drawn
-    bool render = true;         // false: no GL at all (the frames still run)
-    bool redrawAlways = false;  // draw every frame, even when its picture is unchanged (for comparing)
+    std::string screenshot;             // PNG of the last frame; empty: none
+    std::string fontPath;               // empty: texts are not drawn
+    bool render = true;                 // false: no GL at all (the frames still run)
+    bool redrawAlways = false;          // draw every frame, even when its picture is unchanged (for comparing)
+    StartupProfile* profile = nullptr;  // when set: GL set-up, first frame and screenshot phases go here
 };
 
 // Returns 0, or 1 when a screenshot was asked for and could not be made (message on stderr).

@@ -1,5 +1,8 @@
 #include "frontend/gl/renderer.h"
 
+#include "frontend/gl/mip_chain.h"
+#include "frontend/gl/program_cache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -48,9 +51,7 @@ GLuint MakeSolidTexture(const std::uint8_t* rgba, int size) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    gl::UploadMipmapped(GL_SRGB8_ALPHA8, GL_RGBA, rgba, size, size, 4, true);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -96,11 +97,13 @@ GlRenderer::~GlRenderer() {
     for (Program& p : programs_) glDeleteProgram(p.id);
 }
 
-bool GlRenderer::Init(gl::Api api, std::unique_ptr<FontAtlas> font, std::string* error) {
+bool GlRenderer::Init(gl::Api api, std::unique_ptr<FontAtlas> font, std::string* error,
+                      const std::string& programCache) {
     api_ = api;
+    gl::ProgramCache cache(programCache);
     for (int k = 0; k < gl::kProgramCount; ++k) {
         std::string why;
-        GLuint id = gl::BuildProgram(api, static_cast<gl::ProgramKind>(k), &why);
+        GLuint id = cache.Program(api, static_cast<gl::ProgramKind>(k), &why);
         if (!id) {
             if (error) *error = "shader program " + std::to_string(k) + ": " + why;
             return false;
@@ -108,6 +111,8 @@ bool GlRenderer::Init(gl::Api api, std::unique_ptr<FontAtlas> font, std::string*
         programs_[k].id = id;
         LoadProgram(static_cast<gl::ProgramKind>(k));
     }
+    programsLoaded_ = cache.loaded();
+    programsBuilt_ = cache.built();
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeSolidTexture(white, 1);
@@ -137,10 +142,7 @@ bool GlRenderer::Init(gl::Api api, std::unique_ptr<FontAtlas> font, std::string*
     if (font_) {
         glGenTextures(1, &fontTexture_);
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->width(), font_->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font_->pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        gl::UploadMipmapped(GL_R8, GL_RED, font_->pixels().data(), font_->width(), font_->height(), 1, false);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -291,11 +293,17 @@ void GlRenderer::UploadMesh(GpuMesh& gpu, const Mesh& mesh) {
     if (hasTangents)
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(tanAt), static_cast<GLsizeiptr>(tanBytes),
                         mesh.tangents.data());
-    if (hasUv)
+    // Texture coordinates and triangles change only with the mesh's topology version (SetUVs,
+    // SetTriangles, MarkChanged): a deforming mesh rewrites its positions, normals and tangents
+    // every frame and leaves these where they are.
+    const bool topologyChanged = layoutChanged || gpu.topologyVersion != mesh.topologyVersion();
+    if (hasUv && topologyChanged) {
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uvAt), static_cast<GLsizeiptr>(uvBytes), mesh.uv.data());
+        ++uvUploads_;
+    }
 
     const int indices = static_cast<int>(mesh.triangles.size());
-    if (indices != gpu.indexCount || layoutChanged) {
+    if (indices != gpu.indexCount || topologyChanged) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(int)),
                      mesh.triangles.data(), GL_STATIC_DRAW);
@@ -303,6 +311,7 @@ void GlRenderer::UploadMesh(GpuMesh& gpu, const Mesh& mesh) {
     }
     glBindVertexArray(0);
     gpu.version = mesh.version();
+    gpu.topologyVersion = mesh.topologyVersion();
     ++meshUploads_;
 }
 
@@ -330,9 +339,17 @@ void GlRenderer::UploadTexture2D(GpuTexture& gpu, const Texture2D& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows run from the bottom in both the texture and GL, so they go up as they are.
     const GLint internal = texture.linear ? GL_RGBA8 : GL_SRGB8_ALPHA8;
+    const bool mips = texture.mipChain();
+    auto upload = [&](const void* rgba) {
+        const auto* bytes = static_cast<const std::uint8_t*>(rgba);
+        if (mips)
+            gl::UploadMipmapped(internal, GL_RGBA, bytes, texture.width(), texture.height(), 4, !texture.linear);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         bytes);
+    };
     if (!texture.pixels32().empty()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture.pixels32().data());
+        upload(texture.pixels32().data());
     } else {
         // Float images are rare (effects); filterable float formats are optional in GLES 3.
         std::vector<Color32> bytes(texture.pixelsFloat().size());
@@ -341,11 +358,8 @@ void GlRenderer::UploadTexture2D(GpuTexture& gpu, const Texture2D& texture) {
             const Color c = texture.pixelsFloat()[i];
             bytes[i] = {b(c.r), b(c.g), b(c.b), b(c.a)};
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     bytes.data());
+        upload(bytes.data());
     }
-    const bool mips = texture.mipChain();
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     SetSampling(GL_TEXTURE_2D, texture, mips);
     gpu.version = texture.version();
     ++textureUploads_;
@@ -358,9 +372,8 @@ void GlRenderer::UploadCubemap(GpuTexture& gpu, const Cubemap& cubemap) {
     std::vector<Color32> pixels;
     CubemapToLatLong(cubemap, width, height, pixels);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    gl::UploadMipmapped(GL_SRGB8_ALPHA8, GL_RGBA, reinterpret_cast<const std::uint8_t*>(pixels.data()), width, height,
+                        4, true);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);  // azimuth wraps around

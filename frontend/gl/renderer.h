@@ -3,8 +3,8 @@
 // WebGL2.
 //
 // GPU copies are made on first use and kept per mesh and texture: a mesh whose version changed
-// has its vertex arrays rewritten once per frame (glBufferSubData; the index buffer is written
-// when the mesh is first seen or its triangle count changes), a texture whose version changed is
+// has its positions, normals and tangents rewritten once per frame (glBufferSubData; its texture
+// coordinates and index buffer only when its topology version changed), a texture whose version changed is
 // uploaded again. Entries of meshes and textures that are gone are released every few seconds.
 #pragma once
 
@@ -28,8 +28,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Compiles the programs and makes the built-in textures; needs the host's context current.
-    // `font` may be none (texts are then not drawn). False with `error` on failure.
-    bool Init(gl::Api api, std::unique_ptr<FontAtlas> font, std::string* error);
+    // `font` may be none (texts are then not drawn). `programCache`: the folder of the linked
+    // programs kept between runs (program_cache.h); empty: compiled every time. False with
+    // `error` on failure.
+    bool Init(gl::Api api, std::unique_ptr<FontAtlas> font, std::string* error, const std::string& programCache = {});
 
     // Builds the draw list for `engine` at the host's size and draws it into the host.
     void RenderFrame(Engine& engine, RenderHost& host);
@@ -41,6 +43,11 @@ public:
     // Uploads so far (for tests: a mesh is uploaded once per change, not once per draw).
     [[nodiscard]] int meshUploads() const { return meshUploads_; }
     [[nodiscard]] int textureUploads() const { return textureUploads_; }
+    // Uploads of texture coordinates: once per change of a mesh's topology, not per deformation.
+    [[nodiscard]] int uvUploads() const { return uvUploads_; }
+    // Programs Init took from the program cache / built from their sources.
+    [[nodiscard]] int programsLoaded() const { return programsLoaded_; }
+    [[nodiscard]] int programsBuilt() const { return programsBuilt_; }
 
 private:
     struct Program {
@@ -56,6 +63,7 @@ private:
         std::weak_ptr<Mesh> owner;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::uint64_t version = 0;
+        std::uint64_t topologyVersion = 0;  // of the uploaded uv and triangles
         int vertexCount = 0;
         int indexCount = 0;
         bool hasNormals = false, hasTangents = false, hasUv = false;
@@ -96,6 +104,9 @@ private:
     int frame_ = 0;
     int meshUploads_ = 0;
     int textureUploads_ = 0;
+    int uvUploads_ = 0;
+    int programsLoaded_ = 0;
+    int programsBuilt_ = 0;
 };
 
 }  // namespace squish

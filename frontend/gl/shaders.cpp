@@ -315,6 +315,9 @@ GLuint BuildProgram(Api api, ProgramKind kind, std::string* error) {
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+#if !defined(__EMSCRIPTEN__)
+    glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);  // for the program cache
+#endif
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);

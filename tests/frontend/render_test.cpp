@@ -4,12 +4,14 @@
 // picture, meshes upload once per change, and the game can read the screen back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "content/build.h"
 #include "content/font.h"
+#include "content/meshes.h"
 #include "frontend/desktop/egl_offscreen_host.h"
 #include "frontend/frame_driver.h"
 #include "frontend/gl/renderer.h"
@@ -194,9 +196,11 @@ TEST_F(RenderTest, MeshesUploadOncePerChange) {
     engine->LoadSceneNow("Scene");
     Step(3);
     const int start = renderer_->meshUploads();
+    const int uvs = renderer_->uvUploads();
     // Nothing presses the deformer slime: its mesh is still rewritten every frame (one upload
     // per frame each for it and the ripple), and the static tub and shadows never again.
     Step(4);
+    EXPECT_EQ(renderer_->uvUploads(), uvs) << "a deforming mesh keeps its texture coordinates on the GPU";
     const int perFrame = (renderer_->meshUploads() - start) / 4;
     EXPECT_EQ((renderer_->meshUploads() - start) % 4, 0);
     EXPECT_GE(perFrame, 1);
@@ -204,6 +208,50 @@ TEST_F(RenderTest, MeshesUploadOncePerChange) {
     const int textures = renderer_->textureUploads();
     Step(2);
     EXPECT_EQ(renderer_->textureUploads(), textures) << "textures upload once";
+}
+
+TEST_F(RenderTest, NewTextureCoordinatesAndTrianglesReachTheGpu) {
+    // A quad whose picture is only in its texture coordinates and its triangles: both change
+    // without the vertex count or the triangle count changing, and the frame shows each change.
+    auto texture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
+    texture->filterMode = FilterMode::Point;
+    texture->SetPixel(0, 0, Color{1, 0, 0, 1});
+    texture->SetPixel(1, 0, Color{0, 0, 1, 1});
+    texture->Apply();
+    auto mesh = MakeQuadMesh(8.0f, 8.0f);
+    const std::vector<Vector2> red(4, Vector2{0.25f, 0.5f}), blue(4, Vector2{0.75f, 0.5f});
+    mesh->SetUVs(red);
+    const std::vector<int> none = {0, 3, 3, 0, 2, 2};  // as many triangles, all of them empty
+    Build([&](Engine& e) {
+        GameObject& camera = e.CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.transform().localPosition = {0, 0, -10};
+        Camera& lens = camera.AddComponent<Camera>();
+        lens.clearFlags = CameraClearFlags::SolidColor;
+        lens.backgroundColor = Color{0, 0, 0, 1};
+        GameObject& quad = e.CreateObject("Quad");
+        quad.AddComponent<MeshFilter>().sharedMesh = mesh;
+        auto& renderer = quad.AddComponent<MeshRenderer>();
+        auto material = std::make_shared<Material>("Unlit/Texture");
+        material->mainTexture = texture;
+        renderer.sharedMaterials = {material};
+    });
+    auto centre = [&] {
+        Step();
+        RgbaImage image;
+        EXPECT_TRUE(host_->ReadPixels(image));
+        const std::uint8_t* p = image.At(kWidth / 2, kHeight / 2);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto first = centre();
+    EXPECT_GT(first[0], 200) << "red from the first coordinates";
+    mesh->SetUVs(blue);
+    const auto second = centre();
+    EXPECT_GT(second[2], 200) << "blue from the new coordinates";
+    EXPECT_LT(second[0], 50);
+    mesh->SetTriangles(none);
+    const auto third = centre();
+    EXPECT_LT(third[2], 50) << "no triangle left over the centre";
 }
 
 TEST_F(RenderTest, TheGameReadsTheScreenItDrew) {
