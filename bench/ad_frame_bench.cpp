@@ -3,6 +3,11 @@
 // once with a rewarded video that finishes loading in the first frame, opens in the second and
 // is closed in the third, every event handed to the first network's own thread and posted back
 // to the main thread as the game's handlers do. The ratio of the two rows is the ad's cost.
+// The main thread hands a frame's events over at its end and only settles at the start of the
+// next, so on a phone (the network thread on another core) the frame never waits for it. Run
+// pinned to one core, the wall time also holds the network thread's work and the two context
+// switches of each hand-over; the CPU column is the main thread's own time. Both are worth
+// reading: `taskset -c 12` for the one-core figure, `taskset -c 12,13` for the phone's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,6 +71,7 @@ void BM_AdFrames(benchmark::State& state) {
         s.engine.RunFrame(kDt);
         overlay.closeButton()->Press();
         s.engine.RunFrame(kDt);
+        s.engine.RunFrame(kDt);  // the closed event's handler runs the frame after
     }
     int heardBefore = s.heard;
     AllocationWatch watch;
@@ -79,6 +85,7 @@ void BM_AdFrames(benchmark::State& state) {
         s.engine.RunFrame(kDt);  // closed
     }
     watch.Report(state);
+    s.engine.RunFrame(kDt);  // the last iteration's closed event is handled here
     const int heard = s.heard - heardBefore;
     state.counters["events"] = benchmark::Counter(static_cast<double>(heard) / static_cast<double>(state.iterations()));
     const int expected = show ? 4 : load ? 1 : 0;

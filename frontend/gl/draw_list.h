@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontend/gl/font_atlas.h"
@@ -107,6 +108,8 @@ private:
     void AddUiTriangle(const std::shared_ptr<Texture2D>& texture, const QuadVertex corner[3], const Rect* clip);
     void AddImage(const Image& image, Color color, const Rect* clip);
     void AddText(const Text& text, Color color, const FontAtlas& font, const Rect* clip);
+    // Wraps and aligns `text` in `r` at `px`: its glyphs' screen rectangles (both passes of bold).
+    void LayOutText(const Text& text, const FontAtlas& font, Rect r, float px, std::vector<GlyphQuad>& out);
     UiBatch& UiBatchFor(const std::shared_ptr<Texture2D>& texture, bool text);
 
     int width_ = 0, height_ = 0;
@@ -127,6 +130,28 @@ private:
     std::vector<Graphic*> graphics_;
     std::vector<GlyphQuad> glyphs_;                 // scratch of one text
     std::vector<std::pair<size_t, size_t>> lines_;  // scratch: [begin, end) of each wrapped line
+    // A text's glyphs as last laid out, with what the layout was made from.
+    struct TextLayout {
+        const Text* text = nullptr;
+        const FontAtlas* font = nullptr;
+        std::string string;
+        float px = 0.0f;
+        Rect rect;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool bold = false;
+        float lineSpacing = 1.0f;
+        bool valid = false;
+        int usedInFrame = 0;  // the Build that last drew it
+        std::vector<GlyphQuad> quads;
+    };
+    static constexpr int kKeptLayoutBuilds = 120;  // about 2 s at 60 frames per second
+    std::vector<TextLayout> textLayouts_;          // the texts drawn in the last kKeptLayoutBuilds
+    int layoutFrame_ = 0;                          // Builds so far
+    long long textLayoutsMade_ = 0;
+
+public:
+    // Texts laid out since this list was made (a cache miss each): for tests and benchmarks.
+    [[nodiscard]] long long textLayoutsMade() const { return textLayoutsMade_; }
 };
 
 }  // namespace squish

@@ -173,9 +173,42 @@ void DrawList::AddText(const Text& text, Color color, const FontAtlas& font, con
     const RectTransform* rt = text.rectTransform();
     if (!rt || text.text.empty()) return;
     const Rect r = rt->ScreenRect();
-    const Vector2 scale = rt->ScreenScale();
-    const float px = static_cast<float>(text.fontSize) * scale.y;
+    const float px = static_cast<float>(text.fontSize) * rt->ScreenScale().y;
     if (px < 1.0f) return;
+    // A text is laid out again only when what its layout depends on changed: the string, the
+    // pixel size, the rectangle, the alignment, the spacing, boldness or the font.
+    TextLayout* layout = nullptr;
+    for (TextLayout& l : textLayouts_)
+        if (l.text == &text) {
+            layout = &l;
+            break;
+        }
+    if (!layout) {
+        textLayouts_.push_back(TextLayout{});
+        layout = &textLayouts_.back();
+        layout->text = &text;
+    }
+    layout->usedInFrame = layoutFrame_;
+    if (!layout->valid || layout->font != &font || layout->string != text.text || layout->px != px ||
+        layout->rect != r || layout->alignment != text.alignment || layout->bold != text.bold ||
+        layout->lineSpacing != text.lineSpacing) {
+        layout->font = &font;
+        layout->string = text.text;
+        layout->px = px;
+        layout->rect = r;
+        layout->alignment = text.alignment;
+        layout->bold = text.bold;
+        layout->lineSpacing = text.lineSpacing;
+        LayOutText(text, font, r, px, layout->quads);
+        layout->valid = true;
+        ++textLayoutsMade_;
+    }
+    for (const GlyphQuad& g : layout->quads)
+        AddUiQuad(nullptr, true, {g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.u0, g.v0, g.u1, g.v1, color, clip);
+}
+
+void DrawList::LayOutText(const Text& text, const FontAtlas& font, Rect r, float px, std::vector<GlyphQuad>& out) {
+    out.clear();
     const float lineHeight = font.LineHeight(px) * text.lineSpacing;
     const float maxWidth = r.width;
     const std::string_view s = text.text;
@@ -229,8 +262,7 @@ void DrawList::AddText(const Text& text, Color color, const FontAtlas& font, con
         for (int pass = 0; pass < passes; ++pass) {
             const float dx = pass == 0 ? 0.0f : std::max(1.0f, px / 28.0f);
             for (const GlyphQuad& g : glyphs_)
-                AddUiQuad(nullptr, true, {g.x0 + dx, g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.u0, g.v0, g.u1, g.v1, color,
-                          clip);
+                out.push_back({g.x0 + dx, g.y0, g.x1 + dx, g.y1, g.u0, g.v0, g.u1, g.v1});
         }
     }
 }
@@ -239,6 +271,12 @@ void DrawList::BuildInterface(Engine& engine, const FontAtlas* font) {
     const UiEventSystem* ui = engine.FindSystem<UiEventSystem>();
     if (!ui) return;
     ui->CollectGraphics(graphics_);
+    // Layouts of texts not drawn for kKeptLayoutBuilds go; one that comes back sooner (a pop-up
+    // shown again) is not laid out again. A text gone and another at its address are told apart
+    // by comparing everything the layout depends on.
+    std::erase_if(textLayouts_,
+                  [this](const TextLayout& l) { return l.usedInFrame + kKeptLayoutBuilds < layoutFrame_; });
+    ++layoutFrame_;
     for (const Graphic* g : graphics_) {
         Color color = g->color;
         color.a = g->EffectiveAlpha();

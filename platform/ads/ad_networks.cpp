@@ -41,11 +41,22 @@ void AdNetworks::Install(std::unique_ptr<SecondNetworkClient> client) {
     second_ = std::move(client);
 }
 
+// Before anything of the frame runs: what the last frame handed over has been raised, so its
+// handlers' posted calls all run at this frame's step for them.
+void AdNetworks::PointerStep(Engine&) {
+    if (simulatedFirst_) simulatedFirst_->Settle();
+}
+
 // The overlay first: a video that ends this frame queues its events for this frame's hand-over.
 void AdNetworks::UpdateStep(Engine& engine) {
     if (overlay_) overlay_->Step(engine.time.unscaledTime);
     if (simulatedFirst_) simulatedFirst_->Step();
     if (simulatedSecond_) simulatedSecond_->Step();
+}
+
+// Last in the frame, so every event the frame queued goes in one hand-over.
+void AdNetworks::EndOfFrameStep(Engine&) {
+    if (simulatedFirst_) simulatedFirst_->HandOver();
 }
 
 }  // namespace squish

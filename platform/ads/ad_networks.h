@@ -1,8 +1,9 @@
 // The engine's holder of the two ad network clients, reached as engine.GetSystem<AdNetworks>().
 // It starts with the simulated networks (no network is ever contacted); a real client can take a
 // network's place with Install(). Its update step (after every component's Update) lets the
-// simulations deliver the events that are due, so the game's handlers post to the main thread and
-// run at step 7 of the same frame.
+// simulations deliver the events that are due. The second network's handlers run there; the
+// first network's are raised on its own thread after the frame, so what they post to the main
+// thread runs at step 7 of the next frame (a frame later, never a frame that waits).
 #pragma once
 
 #include <memory>
@@ -38,7 +39,9 @@ public:
     [[nodiscard]] SimulatedSecondNetwork* simulatedSecond() { return simulatedSecond_; }
 
     void Attached(Engine& engine) override;
+    void PointerStep(Engine& engine) override;
     void UpdateStep(Engine& engine) override;
+    void EndOfFrameStep(Engine& engine) override;
 
 private:
     std::unique_ptr<AdOverlay> overlay_;

@@ -4,12 +4,13 @@ namespace squish {
 
 NetworkThread::~NetworkThread() {
     if (!thread_.joinable()) return;
+    Settle();
     state_.store(kStop, std::memory_order_release);
     state_.notify_one();
     thread_.join();
 }
 
-void NetworkThread::RunAndWait(std::vector<std::function<void()>>& batch) {
+void NetworkThread::Hand(std::vector<std::function<void()>>& batch) {
     if (batch.empty()) return;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A page built without threads cannot start one: the batch is raised here, in order, as the
@@ -18,15 +19,20 @@ void NetworkThread::RunAndWait(std::vector<std::function<void()>>& batch) {
     batch.clear();
     return;
 #endif
+    Settle();
+    running_.swap(batch);  // running_ was cleared by the thread: batch comes back empty
     if (!thread_.joinable()) {
         std::lock_guard lock(idMutex_);
         thread_ = std::thread([this] { Loop(); });
         id_ = thread_.get_id();
     }
-    batch_ = &batch;
     state_.store(kHanded, std::memory_order_release);
     state_.notify_one();
-    state_.wait(kHanded, std::memory_order_acquire);  // back to kIdle once the last call returned
+}
+
+void NetworkThread::Settle() {
+    for (int s = state_.load(std::memory_order_acquire); s == kHanded; s = state_.load(std::memory_order_acquire))
+        state_.wait(kHanded, std::memory_order_acquire);
 }
 
 std::thread::id NetworkThread::id() const {
@@ -38,10 +44,10 @@ void NetworkThread::Loop() {
     for (;;) {
         state_.wait(kIdle, std::memory_order_acquire);
         if (state_.load(std::memory_order_acquire) == kStop) return;
-        // The main thread waits and leaves the batch alone until kIdle: a handler may post to the
-        // engine or touch the event it runs from.
-        for (auto& raise : *batch_) raise();
-        batch_->clear();
+        // The main thread leaves running_ alone until kIdle: a handler may post to the engine or
+        // touch the event it runs from.
+        for (auto& raise : running_) raise();
+        running_.clear();
         state_.store(kIdle, std::memory_order_release);
         state_.notify_one();
     }

@@ -14,6 +14,7 @@ public:
     explicit SimulatedAd(SimulatedFirstNetwork& network) : link_(network.link()) { network.Join(*this); }
     virtual ~SimulatedAd() {
         if (SimulatedFirstNetwork* n = network()) {
+            n->Settle();  // the events handed over may still be raising on the network thread
             n->Cancel(this);
             n->Leave(*this);
         }
@@ -236,10 +237,13 @@ void SimulatedFirstNetwork::Cancel(const SimulatedAd* owner) {
 void SimulatedFirstNetwork::Step() {
     float now = engine_.time.unscaledTime;
     for (SimulatedAd* ad : ads_) ad->StepLoad(now);
+}
+
+void SimulatedFirstNetwork::HandOver() {
     if (queued_.empty()) return;
     for (Queued& q : queued_) batch_.push_back(std::move(q.raise));
     queued_.clear();
-    thread_.RunAndWait(batch_);
+    thread_.Hand(batch_);
 }
 
 }  // namespace squish

@@ -1,7 +1,9 @@
 // The first network, simulated: loads finish after settings.loadDelay (unscaled time, counted on
 // the main thread at the frame's update step) with the result settings.fill says; shows go
-// through the AdOverlay. Events are queued on the main thread as they come due, then handed to
-// the network thread once a frame (Step), which raises them while the main thread waits.
+// through the AdOverlay. Events are queued on the main thread as they come due and handed to the
+// network thread at the end of the frame (HandOver), which raises them while the main thread goes
+// on; the next frame settles first (Settle), so what the handlers post runs at that frame's step
+// for posted calls, on every run alike.
 #pragma once
 
 #include <functional>
@@ -36,9 +38,14 @@ public:
                                                            AdPosition position) override;
     [[nodiscard]] RewardBasedVideoAd& RewardBasedVideo() override;
 
-    // Main thread, once a frame: finishes the loads that are due, follows what is on the screen,
-    // and has the network thread raise the events queued since the last step.
+    // Main thread, once a frame, at the update step: finishes the loads that are due.
     void Step();
+    // Main thread, at the end of the frame: has the network thread raise the events queued since
+    // the last hand-over, and returns without waiting for it.
+    void HandOver();
+    // Main thread, at the start of a frame and before an ad goes away: returns once the events
+    // handed over have been raised (at once unless the thread has not run since the hand-over).
+    void Settle() { thread_.Settle(); }
     [[nodiscard]] std::thread::id networkThreadId() const { return thread_.id(); }
     [[nodiscard]] const std::string& appId() const { return appId_; }
 
@@ -69,7 +76,7 @@ private:
     std::vector<SimulatedAd*> ads_;  // every live ad, the rewarded video first once made
     std::unique_ptr<SimulatedAd> rewardedVideo_;
     std::vector<Queued> queued_;
-    std::vector<std::function<void()>> batch_;  // reused by every hand-over
+    std::vector<std::function<void()>> batch_;  // filled at each hand-over; swaps storage with the thread's
     std::shared_ptr<SimulatedFirstNetwork*> link_;
     NetworkThread thread_;
 };

@@ -247,9 +247,17 @@ void Engine::Deactivate(Component& c) {
 void Engine::OnActivationChanged(GameObject& object, bool wasActive) {
     bool nowActive = object.activeInHierarchy();
     if (wasActive == nowActive) return;
-    // Only objects whose own flag is on change with their parent.
-    std::function<void(GameObject&, bool)> visit = [&](GameObject& g, bool root) {
-        if (!root && !g.activeSelf_) return;
+    // Depth first, an object's components before its children, the children in their order as it
+    // stood once the object's own steps had run. The stack is shared with the calls that an
+    // OnEnable or OnDisable makes (each works above the part it found), so it stops allocating
+    // once it has grown; it holds objects only, never references into itself.
+    const size_t base = activationStack_.size();
+    activationStack_.push_back(&object);
+    while (activationStack_.size() > base) {
+        GameObject& g = *activationStack_.back();
+        activationStack_.pop_back();
+        // Only objects whose own flag is on change with their parent.
+        if (&g != &object && !g.activeSelf_) continue;
         for (size_t i = 0; i < g.components_.size(); ++i) {
             Component& c = *g.components_[i];
             if (nowActive)
@@ -257,10 +265,9 @@ void Engine::OnActivationChanged(GameObject& object, bool wasActive) {
             else
                 Deactivate(c);
         }
-        std::vector<Transform*> children = g.transform_.children_;
-        for (Transform* child : children) visit(*child->owner_, false);
-    };
-    visit(object, true);
+        const std::vector<Transform*>& children = g.transform_.children_;
+        for (size_t i = children.size(); i-- > 0;) activationStack_.push_back(children[i]->owner_);
+    }
 }
 
 void Engine::EndBatch() {

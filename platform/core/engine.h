@@ -301,6 +301,7 @@ private:
     mutable std::mutex postMutex_;                // guards posted_
     std::vector<std::function<void()>> posted_;   // filled from any thread
     std::vector<std::function<void()>> running_;  // main thread: the calls being run (reused)
+    std::vector<GameObject*> activationStack_;    // objects still to visit on an activation change (reused)
 };
 
 }  // namespace squish

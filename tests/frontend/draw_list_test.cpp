@@ -2,6 +2,7 @@
 // what the interface turns into. No GL needed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "content/font.h"
@@ -304,6 +305,61 @@ TEST_F(InterfaceDrawListTest, TextsAreLaidOutInsideTheirRectangle) {
     EXPECT_NEAR(bounds.center().y, 300.0f, 30.0f);
     // Five words, no spaces drawn.
     EXPECT_EQ(list.uiBatches()[0].vertexCount, 6 * 26);
+}
+
+// A text is laid out once and drawn from its layout until what the layout depends on changes;
+// a change of each shows at once, and a colour change needs no new layout.
+TEST_F(InterfaceDrawListTest, TextsAreLaidOutAgainOnlyWhenTheirTextSizeOrRectangleChange) {
+    const auto path = FindFontPath();
+    if (!path) GTEST_SKIP() << "no interface font installed";
+    auto font = FontAtlas::Load(*path);
+    ASSERT_TRUE(font);
+    Canvas& canvas = AddCanvas();
+    Text* text = nullptr;
+    RectTransform* rect = nullptr;
+    Build([&](Engine& e) {
+        GameObject& o = e.CreateObject("Label", &canvas.transform());
+        rect = &o.AddComponent<RectTransform>();
+        rect->sizeDelta = {150.0f, 60.0f};
+        text = &o.AddComponent<Text>();
+        text->text = "Watch";
+        text->fontSize = 16;
+    });
+    auto draw = [&] {
+        list.Build(*engine, 800, 600, font.get());
+        return list.uiBatches().empty() ? 0 : list.uiBatches()[0].vertexCount;
+    };
+    EXPECT_EQ(draw(), 6 * 5);
+    EXPECT_EQ(list.textLayoutsMade(), 1);
+    const Rect before = BatchBounds(0);
+    text->color = Color{1.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(draw(), 6 * 5);
+    EXPECT_EQ(list.textLayoutsMade(), 1) << "drawn again unchanged: no new layout";
+    EXPECT_EQ(list.uiVertices()[0].g, 0) << "the colour is applied to the kept layout";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        int vertices;
+    };
+    const Change changes[] = {
+        {"text", [&] { text->text = "Watch it"; }, 6 * 7},
+        {"size", [&] { text->fontSize = 20; }, 6 * 7},
+        {"rectangle",
+         [&] {
+             rect->anchoredPosition = {40.0f, 0.0f};
+         },
+         6 * 7},
+    };
+    long long made = list.textLayoutsMade();
+    for (const Change& c : changes) {
+        const Rect last = BatchBounds(0);
+        c.apply();
+        EXPECT_EQ(draw(), c.vertices) << c.what;
+        EXPECT_EQ(list.textLayoutsMade(), ++made) << c.what;
+        EXPECT_NE(BatchBounds(0), last) << c.what << ": the glyphs follow the change";
+    }
+    EXPECT_NE(BatchBounds(0), before);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The fixture the ad networks' tests share: an engine with the simulated networks, frames of an
 // eighth of a second (so the default 0.5 s load takes exactly four), and a recorder that hears
 // each event on the thread that raised it and then, through Engine::Post, on the main thread,
-// as the game's handlers do.
+// as the game's handlers do (at the start of the frame after the one that raised it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,13 +39,16 @@ protected:
 
     template <class Sender, class Arg>
     int Listen(AdEvent<Sender&, const Arg&>& event, std::string name) {
-        return event.Subscribe([this, name](Sender&, const Arg& arg) {
+        // The engine by its address: the network thread may still raise while the fixture's engine
+        // is being torn down (its owning pointer already reads null).
+        Engine* e = engine.get();
+        return event.Subscribe([this, e, name](Sender&, const Arg& arg) {
             std::string what = name + Describe(arg);
             {
                 std::lock_guard lock(mutex_);
                 raised_.push_back({what, std::this_thread::get_id(), -1});
             }
-            engine->Post([this, what] { handled.push_back({what, std::this_thread::get_id(), engine->frameCount()}); });
+            e->Post([this, e, what] { handled.push_back({what, std::this_thread::get_id(), e->frameCount()}); });
         });
     }
     void ListenAll(InterstitialAd& ad, const std::string& name) {

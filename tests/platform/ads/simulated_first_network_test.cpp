@@ -53,11 +53,14 @@ TEST_P(FirstNetworkLoads, EachAdHearsItsResultAfterTheDelayOnTheNetworkThread) {
     EXPECT_FALSE(interstitial->IsLoaded());
     EXPECT_FALSE(video.IsLoaded());
     Frames(1);
-    std::string s = c.suffix;
-    EXPECT_EQ(Handled(), (Names{"interstitial" + s, "banner" + s, "video" + s}));
-    for (const test::Heard& h : handled) EXPECT_EQ(h.frame, FramesFor(0.5f)) << "handled in the frame it was raised";
     EXPECT_EQ(interstitial->IsLoaded(), c.loaded);
     EXPECT_EQ(video.IsLoaded(), c.loaded);
+    EXPECT_TRUE(handled.empty()) << "raised after the frame, on the network thread";
+    Frames(1);
+    std::string s = c.suffix;
+    EXPECT_EQ(Handled(), (Names{"interstitial" + s, "banner" + s, "video" + s}));
+    for (const test::Heard& h : handled)
+        EXPECT_EQ(h.frame, FramesFor(0.5f) + 1) << "handled at the start of the frame after the one it was raised in";
     EXPECT_EQ(overlay().bannerShown(), c.loaded) << "a loaded banner shows itself";
     ExpectThreads();
     Frames(8);
@@ -115,7 +118,7 @@ protected:
         ad = ads().firstNetwork().CreateInterstitial("unit");
         ListenAll(*ad, "i");
         ad->LoadAd({});
-        Frames(FramesFor(0.5f));
+        Frames(FramesFor(0.5f) + 1);  // and the loaded event handled
         ASSERT_TRUE(ad->IsLoaded());
         Forget();
     }
@@ -124,16 +127,17 @@ protected:
 
 TEST_F(InterstitialTest, ShowOpensAndTheCloseButtonAppearsAfterThreeSeconds) {
     ad->Show();
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(Handled(), Names{"i.opening"});
     ASSERT_TRUE(overlay().fullScreenShown());
     Button* close = overlay().closeButton();
     ASSERT_NE(close, nullptr);
-    Frames(FramesFor(AdOverlay::kInterstitialCloseDelay) - 2);
+    Frames(FramesFor(AdOverlay::kInterstitialCloseDelay) - 3);
     EXPECT_FALSE(close->gameObject().activeInHierarchy());
     Frames(1);
     ASSERT_TRUE(close->gameObject().activeInHierarchy());
     ClickOn(*close);
+    Frames(1);
     EXPECT_EQ(Handled(), (Names{"i.opening", "i.closed"}));
     EXPECT_FALSE(overlay().fullScreenShown());
     EXPECT_FALSE(ad->IsLoaded()) << "a shown interstitial is used up";
@@ -144,6 +148,7 @@ TEST_F(InterstitialTest, PressingTheHouseAdLeavesTheApplicationWithoutOpeningALi
     ad->Show();
     Frames(1);
     ClickOn(*overlay().picture());
+    Frames(1);
     EXPECT_EQ(Handled(), (Names{"i.opening", "i.leaving"}));
     EXPECT_TRUE(engine->openedUrls().empty());
     EXPECT_TRUE(overlay().fullScreenShown()) << "the ad stays until it is closed";
@@ -188,20 +193,20 @@ TEST_P(RewardedVideo, PaysOnlyWhenWatchedToTheEnd) {
     RewardBasedVideoAd& video = ads().firstNetwork().RewardBasedVideo();
     ListenAll(video, "v");
     video.LoadAd({}, "unit");
-    Frames(FramesFor(0.5f));
+    Frames(FramesFor(0.5f) + 1);
     Forget();
     int shownAt = engine->frameCount();
     video.Show();
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(Handled(), (Names{"v.opening", "v.started"}));
     if (c.pressCloseAt >= 0.0f) {
-        Frames(FramesFor(c.pressCloseAt) - 1);
+        Frames(FramesFor(c.pressCloseAt) - 2);
         ClickOn(*overlay().closeButton());
     }
     Frames(FramesFor(AdOverlay::kVideoLength) + 4);
     EXPECT_EQ(Handled(), c.events);
     ASSERT_FALSE(handled.empty());
-    EXPECT_EQ(handled.back().frame - shownAt, FramesFor(c.closedAt));
+    EXPECT_EQ(handled.back().frame - shownAt, FramesFor(c.closedAt) + 1) << "handled the frame after it was raised";
     EXPECT_FALSE(overlay().fullScreenShown());
     EXPECT_FALSE(video.IsLoaded());
     ExpectThreads();
@@ -305,7 +310,7 @@ TEST_F(AdsTest, PostedCallOfADestroyedComponentIsHarmless) {
     });
     ads().firstNetwork().RewardBasedVideo().LoadAd({}, "unit");
     engine->Destroy(gone->gameObject());
-    Frames(FramesFor(0.5f));
+    Frames(FramesFor(0.5f) + 1);
     EXPECT_EQ(calls, 1) << "only the living listener counts";
 }
 
@@ -315,7 +320,7 @@ TEST_F(AdsTest, UnsubscribedHandlerIsNotCalled) {
     Listen(video.onAdLoaded, "second");
     video.onAdLoaded.Unsubscribe(id);
     video.LoadAd({}, "unit");
-    Frames(FramesFor(0.5f));
+    Frames(FramesFor(0.5f) + 1);
     EXPECT_EQ(Handled(), Names{"second"});
 }
 

@@ -89,6 +89,60 @@ TEST_F(EngineRules, DisableAndDeactivateCallTheirSteps) {
     EXPECT_EQ(calls, (Calls{"c.disable", "c.enable", "c.disable", "c.enable"}));
 }
 
+// Switches another object on from its own OnEnable and off from its OnDisable, so an activation
+// change runs inside another one.
+class Switcher : public Component {
+public:
+    Switcher(Calls& calls, GameObject& other) : calls_(calls), other_(other) {}
+    void OnEnable() override {
+        calls_.push_back("s.enable");
+        other_.SetActive(true);
+    }
+    void OnDisable() override {
+        calls_.push_back("s.disable");
+        other_.SetActive(false);
+    }
+
+private:
+    Calls& calls_;
+    GameObject& other_;
+};
+
+// root { a { a1, a2 (off) { hidden } }, b [Switcher of elsewhere] , c }, elsewhere { e }
+TEST_F(EngineRules, ActivationVisitsASubtreeDepthFirstInChildOrder) {
+    GameObject* root = nullptr;
+    GameObject* a2 = nullptr;
+    Build([&](Engine& e) {
+        root = &e.CreateObject("root");
+        root->AddComponent<Recorder>(calls, "root");
+        GameObject& a = e.CreateObject("a", &root->transform());
+        a.AddComponent<Recorder>(calls, "a");
+        a.AddComponent<Recorder>(calls, "a'");
+        e.CreateObject("a1", &a.transform()).AddComponent<Recorder>(calls, "a1");
+        a2 = &e.CreateObject("a2", &a.transform());
+        a2->AddComponent<Recorder>(calls, "a2");
+        e.CreateObject("hidden", &a2->transform()).AddComponent<Recorder>(calls, "hidden");
+        a2->SetActive(false);
+        GameObject& elsewhere = e.CreateObject("elsewhere");
+        e.CreateObject("e", &elsewhere.transform()).AddComponent<Recorder>(calls, "e");
+        elsewhere.SetActive(false);
+        e.CreateObject("b", &root->transform()).AddComponent<Switcher>(calls, elsewhere);
+        e.CreateObject("c", &root->transform()).AddComponent<Recorder>(calls, "c");
+    });
+    Step();
+    calls.clear();
+    root->SetActive(false);
+    EXPECT_EQ(calls,
+              (Calls{"root.disable", "a.disable", "a'.disable", "a1.disable", "s.disable", "e.disable", "c.disable"}))
+        << "an inactive child (a2) is skipped with its subtree; a nested change runs where it is made";
+    calls.clear();
+    root->SetActive(true);
+    EXPECT_EQ(calls, (Calls{"root.enable", "a.enable", "a'.enable", "a1.enable", "s.enable", "e.enable", "c.enable"}));
+    calls.clear();
+    a2->SetActive(true);
+    EXPECT_EQ(calls, (Calls{"a2.create", "a2.enable", "hidden.create", "hidden.enable"}));
+}
+
 TEST_F(EngineRules, RemovalHappensAtTheEndOfTheFrame) {
     GameObject* obj = nullptr;
     Build([&](Engine& e) {
