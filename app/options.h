@@ -38,6 +38,7 @@ struct AppOptions {
     std::string ads = "fill";          // --ads fill|empty|fail: what the simulated ad networks' loads give
     std::optional<float> adDelay;      // --ad-delay SECONDS: their load time (default: the networks' own)
     std::optional<SlimeChoice> slime;  // --slime TYPE[:TEXTURE]: the play scene shows it (and starts there)
+    bool monkey = false;               // --monkey: play at random and check the game (see app/monkey.h)
     bool help = false;                 // --help, -h: print the usage text
 };
 

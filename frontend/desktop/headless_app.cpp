@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frontend/desktop/egl_offscreen_host.h"
+#include "frontend/desktop/quit_signal.h"
 #include "frontend/gl/font_atlas.h"
 #include "frontend/gl/renderer.h"
 #include "frontend/null_audio.h"
@@ -51,7 +52,9 @@ int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& o
 
     Mixer& mixer = engine.GetSystem<Mixer>();
     NullAudio silence;
+    const QuitSignalWatch quitSignals;
     for (int frame = 0; frame < options.frames; ++frame) {
+        if (QuitSignalled() || (options.beforeFrame && !options.beforeFrame())) break;
         if (!driver.RunFrame(options.frameTime)) break;
         silence.Advance(mixer, engine.time.unscaledDeltaTime);
         if (host) host->Present();

@@ -3,6 +3,7 @@
 // Sound goes to the null device.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "frontend/frame_driver.h"
@@ -18,6 +19,8 @@ struct HeadlessRunOptions {
     std::string screenshot;  // PNG of the last frame; empty: none
     std::string fontPath;    // empty: texts are not drawn
     bool render = true;      // false: no GL at all (the frames still run)
+    // Called before each frame; false stops the run there. SIGINT and SIGTERM stop it too.
+    std::function<bool()> beforeFrame;
 };
 
 // Returns 0, or 1 when a screenshot was asked for and could not be made (message on stderr).
