@@ -1,16 +1,22 @@
 #include "app/app.h"
 
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 
+#include "app/monkey.h"
 #include "content/assets.h"
 #include "content/build.h"
 #include "content/font.h"
@@ -84,6 +90,34 @@ void PrintStartupProfile(const StartupProfile& profile, size_t assetsBefore, siz
     out << line;
 }
 
+// The monkey presses the picture scenes' capture too: its pictures go to a folder of its own,
+// removed at the end, not into the player's pictures.
+class MonkeyPictures {
+public:
+    MonkeyPictures() {
+        const char* previous = std::getenv("XDG_PICTURES_DIR");
+        if (previous) previous_ = previous;
+        hadPrevious_ = previous != nullptr;
+        std::string pattern = (std::filesystem::temp_directory_path() / "squish-monkey-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            folder_ = pattern;
+            setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+        }
+    }
+    ~MonkeyPictures() {
+        if (folder_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        hadPrevious_ ? setenv("XDG_PICTURES_DIR", previous_.c_str(), 1) : unsetenv("XDG_PICTURES_DIR");
+    }
+    MonkeyPictures(const MonkeyPictures&) = delete;
+    MonkeyPictures& operator=(const MonkeyPictures&) = delete;
+
+private:
+    std::string folder_, previous_;
+    bool hadPrevious_ = false;
+};
+
 }  // namespace
 
 int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
@@ -131,7 +165,7 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
     // its recording) and a headless run keeps the engine's fixed default, so screenshots repeat.
     std::optional<std::uint64_t> seed = o.seed;
     if (!seed && replay) seed = replay->seed;
-    if (!seed && !o.headless)
+    if (!seed && (!o.headless || o.monkey))
         seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     if (seed) engine.random.Seed(*seed);
 
@@ -195,6 +229,15 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
     const std::optional<std::string> font = FindFontPath(&fontError);
     if (!font) err << "squish: " << fontError << "; texts are not drawn\n";
 
+    std::unique_ptr<Monkey> monkey;
+    std::unique_ptr<MonkeyPictures> monkeyPictures;
+    std::function<bool()> beforeFrame;
+    if (o.monkey) {
+        monkey = std::make_unique<Monkey>(engine, driver, *seed);
+        monkeyPictures = std::make_unique<MonkeyPictures>();
+        beforeFrame = [&] { return monkey->BeforeFrame(); };
+    }
+
     int code = 0;
     // A replay runs its recorded frames, or the first --frames of them.
     const int recorded = replay ? static_cast<int>(replay->frames.size()) : 0;
@@ -215,8 +258,15 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         run.screenshot = o.screenshot;
         run.fontPath = font.value_or("");
         run.profile = &profile;
-        code = RunHeadless(engine, driver, run);
-        if (code == 0) {
+        run.beforeFrame = beforeFrame;
+        try {
+            code = RunHeadless(engine, driver, run);
+        } catch (const std::exception& e) {
+            if (!monkey) throw;
+            engine.render = nullptr;
+            monkey->Thrown(e.what());
+        }
+        if (code == 0 && !monkey) {
             out << "squish: ran " << driver.framesRun() << " frames, now in " << engine.activeScene().name;
             if (driver.framesDrawn() + driver.framesSkipped() > 0)
                 out << "; drew " << driver.framesDrawn() << " (" << driver.framesSkipped() << " unchanged)";
@@ -229,9 +279,29 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         run.height = o.height;
         run.fontPath = font.value_or("");
         run.maxFrames = frames;
-        code = RunDesktop(engine, driver, run);
+        run.beforeFrame = beforeFrame;
+        try {
+            code = RunDesktop(engine, driver, run);
+        } catch (const std::exception& e) {
+            if (!monkey) throw;
+            engine.render = nullptr;
+            engine.urlOpener = nullptr;
+            monkey->Thrown(e.what());
+        }
+    }
+    if (monkey) {
+        monkey->Finish();
+        monkey->Report(out);
+        if (monkey->failed()) {
+            err << "squish: " << monkey->failure() << "\n";
+            code = 1;
+        }
     }
 #else
+    if (o.monkey) {
+        err << "squish: this build has no front end (SDL2, libepoxy and stb were missing); no --monkey\n";
+        return 1;
+    }
     if (!o.screenshot.empty()) {
         err << "squish: this build has no renderer (SDL2, libepoxy and stb were missing); no screenshot\n";
         code = 1;

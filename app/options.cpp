@@ -58,6 +58,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (name == "--profile-startup") {
             o.profileStartup = true;
+        } else if (name == "--monkey") {
+            o.monkey = true;
         } else if (name == "--scene" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
                    name == "--record" || name == "--replay" || name == "--seed" || name == "--size" ||
                    name == "--ads" || name == "--ad-delay" || name == "--slime") {
@@ -121,6 +123,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (!o.screenshot.empty() && !o.headless) return fail("--screenshot needs --headless");
     if (!o.screenshot.empty() && !EndsWith(o.screenshot, ".png")) return fail("--screenshot writes a .png file");
     if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay cannot be used together");
+    if (o.monkey && !o.replay.empty()) return fail("--monkey makes its own input: it cannot --replay");
     return result;
 }
 

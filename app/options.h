@@ -39,6 +39,7 @@ struct AppOptions {
     std::optional<float> adDelay;      // --ad-delay SECONDS: their load time (default: the networks' own)
     std::optional<SlimeChoice> slime;  // --slime TYPE[:TEXTURE]: the play scene shows it (and starts there)
     bool profileStartup = false;       // --profile-startup: print the start-up phases and peak memory
+    bool monkey = false;               // --monkey: play at random and check the game (see app/monkey.h)
     bool help = false;                 // --help, -h: print the usage text
 };
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frontend/desktop/driver_quirks.h"
+#include "frontend/desktop/quit_signal.h"
 #include "frontend/desktop/sdl_audio.h"
 #include "frontend/desktop/sdl_input.h"
 #include "frontend/desktop/sdl_window_host.h"
@@ -60,6 +61,7 @@ void WaitUntil(Uint64 deadline) {
 }  // namespace
 
 int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& options) {
+    const QuitSignalWatch quitSignals;  // before SDL, which then leaves the two signals to it
     SdlSession sdl;
     std::string error;
     if (!sdl.Init(&error)) {
@@ -144,7 +146,8 @@ int RunDesktop(Engine& engine, FrameDriver& driver, const DesktopRunOptions& opt
             const SdlViewport viewport{host->windowWidth(), host->windowHeight(), host->width(), host->height()};
             for (const InputEvent& ev : MapSdlEvent(e, viewport)) driver.Push(ev);
         }
-        if (!running) break;
+        if (!running || QuitSignalled()) break;
+        if (options.beforeFrame && !options.beforeFrame()) break;
 
         engine.screen.width = host->width();
         engine.screen.height = host->height();

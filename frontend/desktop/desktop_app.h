@@ -2,6 +2,7 @@
 // sound, and a clean quit (window closed or Engine::Quit()).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "frontend/frame_driver.h"
@@ -15,6 +16,8 @@ struct DesktopRunOptions {
     int height = 720;
     std::string fontPath;  // the interface font; empty: texts are not drawn
     int maxFrames = 0;     // stop after this many frames; 0: until quit
+    // Called before each frame; false stops the loop there.
+    std::function<bool()> beforeFrame;
 };
 
 // Plays the engine's current scene in a window until the player closes it, the game quits, a

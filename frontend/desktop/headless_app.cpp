@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frontend/desktop/egl_offscreen_host.h"
+#include "frontend/desktop/quit_signal.h"
 #include "frontend/gl/font_atlas.h"
 #include "frontend/gl/redraw_gate.h"
 #include "frontend/gl/gl.h"
@@ -83,7 +84,9 @@ int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& o
 
     Mixer& mixer = engine.GetSystem<Mixer>();
     NullAudio silence;
+    const QuitSignalWatch quitSignals;
     for (int frame = 0; frame < options.frames; ++frame) {
+        if (QuitSignalled() || (options.beforeFrame && !options.beforeFrame())) break;
         drawn = false;
         // The last frame is drawn whatever: the picture left is then exactly that frame's.
         if (frame == options.frames - 1 || driver.replayFramesLeft() == 1) gate.Invalidate();

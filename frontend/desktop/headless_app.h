@@ -3,6 +3,7 @@
 // Sound goes to the null device.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "frontend/frame_driver.h"
@@ -21,6 +22,8 @@ struct HeadlessRunOptions {
     bool render = true;                 // false: no GL at all (the frames still run)
     bool redrawAlways = false;          // draw every frame, even when its picture is unchanged (for comparing)
     StartupProfile* profile = nullptr;  // when set: GL set-up, first frame and screenshot phases go here
+    // Called before each frame; false stops the run there. SIGINT and SIGTERM stop it too.
+    std::function<bool()> beforeFrame;
 };
 
 // Returns 0, or 1 when a screenshot was asked for and could not be made (message on stderr).
