@@ -117,7 +117,11 @@ TEST_F(MonkeyChecks, AValueThatIsNotFiniteStopsTheRunWithTheSeedAndFrame) {
         engine->LoadSceneNow(c.scene);
         Monkey monkey(*engine, driver, 42);
         ASSERT_TRUE(Run(monkey, 30)) << monkey.failure();
-        ASSERT_EQ(engine->activeScene().name, c.scene) << "the test plants the value in this scene";
+        // Its taps may have left the scene (every scene has a way out): the value goes into this one.
+        if (engine->activeScene().name != c.scene) {
+            engine->LoadSceneNow(c.scene);
+            driver.RunFrame(kFrameTime);  // its start-ups build what the value goes into
+        }
         ASSERT_TRUE(c.plant(*engine));
         EXPECT_FALSE(monkey.BeforeFrame());
         ASSERT_TRUE(monkey.failed());

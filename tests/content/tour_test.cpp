@@ -237,23 +237,23 @@ void PlayTheTour(Session& s, const std::string& picturesFolder) {
     ASSERT_TRUE(s.StepUntilScene("ChooseCustomSlimeScene"));
     s.Step(45);
     s.WaitForAd();
-    Slimebowl* lemon = nullptr;
+    Slimebowl* lagoon = nullptr;
     for (Slimebowl* bowl : e.FindObjectsOfType<Slimebowl>())
-        if (bowl->slimeObj && bowl->slimeObj->slimeName == "Lemon Drop") lemon = bowl;
-    ASSERT_NE(lemon, nullptr);
-    ASSERT_EQ(lemon->slimeObj->price, 100);
+        if (bowl->slimeObj && bowl->slimeObj->slimeName == "Lagoon") lagoon = bowl;
+    ASSERT_NE(lagoon, nullptr);
+    ASSERT_EQ(lagoon->slimeObj->price, 100);
     ScrollRect* scroll = e.FindObjectOfType<ScrollRect>();
     ASSERT_NE(scroll, nullptr);
     const Rect view = scroll->rectTransform()->ScreenRect();
     for (float p = 1.0f; p >= 0.0f; p -= 0.05f) {
         scroll->SetVerticalNormalizedPosition(p);
         s.Step();
-        const Rect r = lemon->gameObject().GetComponent<RectTransform>()->ScreenRect();
+        const Rect r = lagoon->gameObject().GetComponent<RectTransform>()->ScreenRect();
         if (r.y >= view.y && r.yMax() <= view.yMax()) break;
     }
-    s.TapAt(s.ScreenPointOf(lemon->gameObject()));
+    s.TapAt(s.ScreenPointOf(lagoon->gameObject()));
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), rubbed - 100) << "bought with the rubbed coins";
-    EXPECT_FALSE(lemon->lockScr->activeSelf()) << "unlocked";
+    EXPECT_FALSE(lagoon->lockScr->activeSelf()) << "unlocked";
 
     // ---- the catalogue: a locked game opened by a rewarded video
     ASSERT_TRUE(s.Tap("Home"));
