@@ -58,34 +58,6 @@ bool BowlDomeCovers(int x, int y) {
     return Dome(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f).coverage >= 0.5f;
 }
 
-Color SampleEnvironment(const Cubemap& environment, Vector3 d) {
-    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-    CubemapFace face;
-    float sc = 0.0f, tc = 0.0f;
-    if (ax >= ay && ax >= az && ax > 0.0f) {
-        face = d.x > 0.0f ? CubemapFace::PositiveX : CubemapFace::NegativeX;
-        sc = (d.x > 0.0f ? -d.z : d.z) / ax;
-        tc = -d.y / ax;
-    } else if (ay >= az && ay > 0.0f) {
-        face = d.y > 0.0f ? CubemapFace::PositiveY : CubemapFace::NegativeY;
-        sc = d.x / ay;
-        tc = (d.y > 0.0f ? d.z : -d.z) / ay;
-    } else if (az > 0.0f) {
-        face = d.z > 0.0f ? CubemapFace::PositiveZ : CubemapFace::NegativeZ;
-        sc = (d.z > 0.0f ? d.x : -d.x) / az;
-        tc = -d.y / az;
-    } else {
-        return environment.GetPixel(CubemapFace::PositiveZ, 0, 0);
-    }
-    const float size = static_cast<float>(environment.size());
-    const float fx = (sc + 1.0f) * 0.5f * size - 0.5f, fy = (tc + 1.0f) * 0.5f * size - 0.5f;
-    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-    const Color bottom = Mix(environment.GetPixel(face, x0, y0), environment.GetPixel(face, x0 + 1, y0), tx);
-    const Color top = Mix(environment.GetPixel(face, x0, y0 + 1), environment.GetPixel(face, x0 + 1, y0 + 1), tx);
-    return Mix(bottom, top, ty);
-}
-
 // Made once per texture and process, like the textures themselves: every visit of the
 // collection shows the same pictures.
 std::shared_ptr<Texture2D> PredefinedBowlPicture(int texture) {
@@ -132,7 +104,7 @@ std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cub
             float shade = (0.52f + 0.4f * diffuse + through) * (0.72f + 0.28f * base);
 
             const Vector3 reflected = view - normal * (2.0f * Dot(view, normal));
-            const Color env = SampleEnvironment(environment, reflected);
+            const Color env = environment.Sample(reflected);
             const float facing = std::fabs(normal.z);
             const float fresnel = 0.08f + 0.5f * std::pow(1.0f - facing, 3.0f);
             const float envLight = 0.3f * env.r + 0.59f * env.g + 0.11f * env.b;

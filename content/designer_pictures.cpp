@@ -4,41 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "content/pixels.h"
+
 namespace squish {
 
 namespace {
-
-struct Direction {
-    float x, y, z;
-};
-
-float Dot(Direction a, Direction b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Direction Normalised(Direction d) {
-    const float length = std::sqrt(Dot(d, d));
-    return {d.x / length, d.y / length, d.z / length};
-}
-
-// The cubemap's colour seen along `d` (nearest texel of the face the direction points into).
-Color SampleCube(const Cubemap& cube, Direction d) {
-    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-    CubemapFace face;
-    float u, v, major;
-    if (ax >= ay && ax >= az) {
-        face = d.x > 0 ? CubemapFace::PositiveX : CubemapFace::NegativeX;
-        major = ax, u = d.x > 0 ? -d.z : d.z, v = d.y;
-    } else if (ay >= az) {
-        face = d.y > 0 ? CubemapFace::PositiveY : CubemapFace::NegativeY;
-        major = ay, u = d.x, v = d.y > 0 ? -d.z : d.z;
-    } else {
-        face = d.z > 0 ? CubemapFace::PositiveZ : CubemapFace::NegativeZ;
-        major = az, u = d.z > 0 ? d.x : -d.x, v = d.y;
-    }
-    const int n = cube.size();
-    const int x = std::clamp(static_cast<int>((u / major * 0.5f + 0.5f) * static_cast<float>(n)), 0, n - 1);
-    const int y = std::clamp(static_cast<int>((v / major * 0.5f + 0.5f) * static_cast<float>(n)), 0, n - 1);
-    return cube.GetPixel(face, x, y);
-}
 
 Color Texel(const Material& m, float u, float v) {
     if (!m.mainTexture) return Color::White();
@@ -46,10 +16,7 @@ Color Texel(const Material& m, float u, float v) {
                                            v * m.mainTextureScale.y + m.mainTextureOffset.y);
 }
 
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
+using pixels::Smooth;
 
 }  // namespace
 
@@ -57,9 +24,9 @@ std::shared_ptr<Sprite> RenderSlimePicture(const Material& body, const Material*
     auto texture = std::make_shared<Texture2D>(size, size, TextureFormat::RGBA32, false);
     texture->filterMode = FilterMode::Bilinear;
     texture->wrapMode = TextureWrapMode::Clamp;
-    const Direction light = Normalised({-0.45f, 0.65f, 0.62f});  // upper left, in front
-    const Direction view{0.0f, 0.0f, 1.0f};
-    const Direction halfway = Normalised({light.x, light.y, light.z + 1.0f});
+    const Vector3 light = Vector3{-0.45f, 0.65f, 0.62f}.Normalized();  // upper left, in front
+    const Vector3 view{0.0f, 0.0f, 1.0f};
+    const Vector3 halfway = Vector3{light.x, light.y, light.z + 1.0f}.Normalized();
     const auto cubemap = std::dynamic_pointer_cast<Cubemap>(body.GetTexture("_Cube"));
     const Color specular = body.HasProperty("_SpecColor") ? body.GetColor("_SpecColor") : Color::White();
     const float shininess = body.HasProperty("_Shininess") ? body.GetFloat("_Shininess") : 220.0f;
@@ -85,7 +52,7 @@ std::shared_ptr<Sprite> RenderSlimePicture(const Material& body, const Material*
             const float coverage = 1.0f - Smooth(1.0f - pixel, 1.0f + pixel, std::sqrt(r2));
             if (coverage > 0.0f) {
                 const float z = std::sqrt(std::max(0.0f, 1.0f - std::min(r2, 1.0f)));
-                const Direction n{x, y, z};
+                const Vector3 n{x, y, z};
                 // The sphere mesh maps x and y of its surface straight to u and v.
                 const float u = x * 0.5f + 0.5f, v = y * 0.5f + 0.5f;
                 const Color t = Texel(body, u, v);
@@ -105,7 +72,7 @@ std::shared_ptr<Sprite> RenderSlimePicture(const Material& body, const Material*
                 }
                 if (cubemap) {
                     const float d = 2.0f * Dot(n, view);
-                    const Color env = SampleCube(*cubemap, {n.x * d, n.y * d, n.z * d - 1.0f});
+                    const Color env = cubemap->Sample({n.x * d, n.y * d, n.z * d - 1.0f});
                     const float amount = reflectivity * (0.12f + 0.88f * fresnel);
                     c.r += (env.r - c.r) * amount;
                     c.g += (env.g - c.g) * amount;

@@ -131,31 +131,9 @@ Vector3 Linear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)}; 
 
 Vector3 Mul(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
-// The texel of `cube` that direction `d` looks at (the usual cube-map face layout).
+// What `cube` shows along `d`, in linear light, its brightest texels lifted into highlights.
 Vector3 SampleCube(const Cubemap& cube, Vector3 d) {
-    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-    CubemapFace face;
-    float sc, tc, ma;
-    if (ax >= ay && ax >= az) {
-        face = d.x > 0 ? CubemapFace::PositiveX : CubemapFace::NegativeX;
-        sc = d.x > 0 ? -d.z : d.z;
-        tc = -d.y;
-        ma = ax;
-    } else if (ay >= az) {
-        face = d.y > 0 ? CubemapFace::PositiveY : CubemapFace::NegativeY;
-        sc = d.x;
-        tc = d.y > 0 ? d.z : -d.z;
-        ma = ay;
-    } else {
-        face = d.z > 0 ? CubemapFace::PositiveZ : CubemapFace::NegativeZ;
-        sc = d.z > 0 ? d.x : -d.x;
-        tc = -d.y;
-        ma = az;
-    }
-    const int size = cube.size();
-    const float u = (sc / ma * 0.5f + 0.5f) * static_cast<float>(size - 1);
-    const float v = (tc / ma * 0.5f + 0.5f) * static_cast<float>(size - 1);
-    const Color c = cube.GetPixel(face, static_cast<int>(u), static_cast<int>(v));
+    const Color c = cube.Sample(d);
     Vector3 env = Linear(c);
     const float peak = std::max(env.x, std::max(env.y, env.z));
     return env * (1.0f + 6.0f * pixels::Smooth(0.86f, 1.0f, peak));

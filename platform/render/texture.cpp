@@ -177,6 +177,37 @@ Color Cubemap::GetPixel(CubemapFace face, int x, int y) const {
     return FromBytes(pixels_[i]);
 }
 
+Color Cubemap::Sample(Vector3 d) const {
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    CubemapFace face;
+    float sc = 0.0f, tc = 0.0f;
+    if (ax >= ay && ax >= az && ax > 0.0f) {
+        face = d.x > 0.0f ? CubemapFace::PositiveX : CubemapFace::NegativeX;
+        sc = (d.x > 0.0f ? -d.z : d.z) / ax;
+        tc = -d.y / ax;
+    } else if (ay >= az && ay > 0.0f) {
+        face = d.y > 0.0f ? CubemapFace::PositiveY : CubemapFace::NegativeY;
+        sc = d.x / ay;
+        tc = (d.y > 0.0f ? d.z : -d.z) / ay;
+    } else if (az > 0.0f) {
+        face = d.z > 0.0f ? CubemapFace::PositiveZ : CubemapFace::NegativeZ;
+        sc = (d.z > 0.0f ? d.x : -d.x) / az;
+        tc = -d.y / az;
+    } else {
+        return GetPixel(CubemapFace::PositiveZ, 0, 0);
+    }
+    const float size = static_cast<float>(width_);
+    const float fx = (sc + 1.0f) * 0.5f * size - 0.5f, fy = (tc + 1.0f) * 0.5f * size - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    const auto mix = [](Color a, Color b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    };
+    const Color bottom = mix(GetPixel(face, x0, y0), GetPixel(face, x0 + 1, y0), tx);
+    const Color top = mix(GetPixel(face, x0, y0 + 1), GetPixel(face, x0 + 1, y0 + 1), tx);
+    return mix(bottom, top, ty);
+}
+
 void Cubemap::SetPixel(CubemapFace face, int x, int y, Color color) {
     const int n = width_;
     if (x < 0 || y < 0 || x >= n || y >= n) return;

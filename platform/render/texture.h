@@ -98,6 +98,10 @@ public:
     [[nodiscard]] int size() const { return width_; }
     [[nodiscard]] Color GetPixel(CubemapFace face, int x, int y) const;  // clamped
     void SetPixel(CubemapFace face, int x, int y, Color color);          // ignored outside
+    // The colour seen along `direction` (any length but zero), bilinear within the face it points
+    // into, with the face orientation the GL renderer samples ("_Cube"): for the pictures the
+    // game draws on the CPU in the renderer's look. A zero direction gives the +z face's corner.
+    [[nodiscard]] Color Sample(Vector3 direction) const;
     [[nodiscard]] std::span<const Color32> facePixels(CubemapFace face) const;
 
 private:

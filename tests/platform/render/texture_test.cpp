@@ -81,6 +81,28 @@ TEST(CubemapFaces, FacesAreSeparate) {
     EXPECT_EQ(c.facePixels(CubemapFace::PositiveY)[2 * 3 + 1], (Color32{255, 0, 0, 255}));
 }
 
+// Each face one colour, with one marked texel: a direction finds its face, the face's orientation
+// is the renderer's (on +x, the texel at (0, 0) lies towards +z and +y), and between texels the
+// colour blends.
+TEST(CubemapSample, FindsTheFaceItsOrientationAndBlends) {
+    Cubemap c(2);
+    const Color colours[6] = {
+        Color::Red(),   Color{0.0f, 1.0f, 0.0f, 1.0f}, Color{0.0f, 0.0f, 1.0f, 1.0f}, Color::White(),
+        Color::Black(), Color{0.5f, 0.5f, 0.5f, 1.0f}};
+    for (int f = 0; f < 6; ++f)
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) c.SetPixel(static_cast<CubemapFace>(f), x, y, colours[f]);
+    const Vector3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int f = 0; f < 6; ++f)
+        EXPECT_EQ(c.Sample(axes[f] * 3.0f), c.GetPixel(static_cast<CubemapFace>(f), 0, 0)) << "face " << f;
+
+    c.SetPixel(CubemapFace::PositiveX, 0, 0, Color::Black());
+    EXPECT_EQ(c.Sample({1.0f, 0.99f, 0.99f}), Color::Black()) << "texel (0, 0) of +x: towards +y and +z";
+    EXPECT_EQ(c.Sample({1.0f, -0.99f, -0.99f}), Color::Red());
+    const Color halfway = c.Sample({1.0f, 0.99f, 0.0f});  // between texels (0, 0) and (1, 0)
+    EXPECT_NEAR(halfway.r, 0.5f, 0.02f);
+}
+
 TEST(SpriteCut, WorldSizeFromPixelsPerUnit) {
     auto tex = std::make_shared<Texture2D>(400, 200);
     auto sprite = Sprite::Create(tex, {0, 0, 400, 200}, {0.5f, 0.5f}, 200.0f);
