@@ -15,9 +15,15 @@ namespace squish {
 
 namespace {
 
+using synth::FadeOut;
+using synth::FilterCircular;
+using synth::Finish;
+using synth::Frames;
 using synth::kPi;
 using synth::kRate;
 using synth::Pass;
+using synth::RaisedCosine;
+using synth::RemoveMean;
 using synth::Rng;
 using synth::Svf;
 using synth::Take;
@@ -25,46 +31,6 @@ using synth::Take;
 // =============================================================================================
 // Sound pieces
 // =============================================================================================
-
-int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
-
-double RaisedCosine(int i, int frames) {
-    if (frames <= 0 || i >= frames) return 1.0;
-    return 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(frames));
-}
-
-void FadeOut(std::vector<double>& x, int frames) {
-    const int n = static_cast<int>(x.size());
-    frames = std::min(frames, n);
-    for (int i = 0; i < frames; ++i) x[static_cast<size_t>(n - 1 - i)] *= RaisedCosine(i, frames);
-}
-
-// Filters one period of a periodic signal as if it had always been playing (the filter settles
-// on the last 0.2 s first), so the result loops without a seam.
-void FilterCircular(std::vector<double>& x, Pass pass, double cutoffHz, double q = 0.7071) {
-    Svf f;
-    f.Set(cutoffHz, q);
-    const size_t settle = std::min(x.size(), static_cast<size_t>(0.2 * kRate));
-    for (size_t i = x.size() - settle; i < x.size(); ++i) f.Process(x[i]);
-    for (double& v : x) v = Take(f.Process(v), pass);
-}
-
-void RemoveMean(std::vector<double>& x) {
-    if (x.empty()) return;
-    double sum = 0.0;
-    for (double v : x) sum += v;
-    const double mean = sum / static_cast<double>(x.size());
-    for (double& v : x) v -= mean;
-}
-
-std::shared_ptr<AudioClip> Finish(std::string name, const std::vector<double>& x) {
-    double peak = 0.0;
-    for (double v : x) peak = std::max(peak, std::fabs(v));
-    const double gain = peak > 0.0 ? static_cast<double>(kSoundPeak) / peak : 0.0;
-    std::vector<float> samples(x.size());
-    for (size_t i = 0; i < x.size(); ++i) samples[i] = static_cast<float>(x[i] * gain);
-    return AudioClip::Create(std::move(name), std::move(samples), 1, kSoundRate);
-}
 
 // Noise through a resonant band-pass gliding from `fromHz` to `toHz` (easing out), with a little
 // low body; `attack` s up, then an exponential decay of `decay` s.

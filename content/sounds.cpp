@@ -20,7 +20,13 @@ constexpr double kRate = static_cast<double>(kSoundRate);
 // Building blocks
 // =============================================================================================
 
+using synth::FadeOut;
+using synth::FilterCircular;
+using synth::Finish;
+using synth::Frames;
 using synth::Pass;
+using synth::RaisedCosine;
+using synth::RemoveMean;
 using synth::Rng;
 using synth::Svf;
 using synth::Take;
@@ -30,33 +36,6 @@ void Filter(std::vector<double>& x, Pass pass, double cutoffHz, double q = 0.707
     Svf f;
     f.Set(cutoffHz, q);
     for (double& v : x) v = Take(f.Process(v), pass);
-}
-
-// Filters one period of a periodic signal as if it had always been playing: the filter first
-// settles on the period's last 0.2 s (each filter here forgets its start within a few ms: after
-// 0.2 s what is left is far below one 24-bit step), then writes the output. The result is
-// periodic too, so the seam is as smooth as the rest.
-void FilterCircular(std::vector<double>& x, Pass pass, double cutoffHz, double q = 0.7071) {
-    Svf f;
-    f.Set(cutoffHz, q);
-    const size_t settle = std::min(x.size(), static_cast<size_t>(0.2 * kRate));
-    for (size_t i = x.size() - settle; i < x.size(); ++i) f.Process(x[i]);
-    for (double& v : x) v = Take(f.Process(v), pass);
-}
-
-// 0 -> 1 over `frames` with a raised cosine (no corner, so no click).
-double RaisedCosine(int i, int frames) {
-    if (frames <= 0 || i >= frames) return 1.0;
-    return 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(frames));
-}
-
-int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
-
-// Fades the last `frames` frames to exactly zero.
-void FadeOut(std::vector<double>& x, int frames) {
-    const int n = static_cast<int>(x.size());
-    frames = std::min(frames, n);
-    for (int i = 0; i < frames; ++i) x[static_cast<size_t>(n - 1 - i)] *= RaisedCosine(i, frames);
 }
 
 // Takes out the mean of a one-shot without moving its ends off zero: subtracts a Hann window
@@ -73,23 +52,6 @@ void RemoveDcWindowed(std::vector<double>& x) {
     }
     const double c = sum / windowSum;
     for (size_t i = 0; i < n; ++i) x[i] -= c * w[i];
-}
-
-void RemoveMean(std::vector<double>& x) {
-    if (x.empty()) return;
-    double sum = 0.0;
-    for (double v : x) sum += v;
-    const double mean = sum / static_cast<double>(x.size());
-    for (double& v : x) v -= mean;
-}
-
-std::shared_ptr<AudioClip> Finish(std::string name, const std::vector<double>& x) {
-    double peak = 0.0;
-    for (double v : x) peak = std::max(peak, std::fabs(v));
-    const double gain = peak > 0.0 ? static_cast<double>(kSoundPeak) / peak : 0.0;
-    std::vector<float> samples(x.size());
-    for (size_t i = 0; i < x.size(); ++i) samples[i] = static_cast<float>(x[i] * gain);
-    return AudioClip::Create(std::move(name), std::move(samples), 1, kSoundRate);
 }
 
 // Adds `event` into the loop `x` starting at `start`, wrapping its tail round to the beginning.
