@@ -27,8 +27,8 @@ constexpr int kFirstLockedGame = 3;  // games 3 ... 10 carry overlays 1 ... 8
 
 // The games' names, in the order of their scenes "GameScene1" ... "GameScene10".
 constexpr std::array<const char*, MasterGameManager::kGameCount> kGameNames = {
-    "Ripple Pond",   "Stress Ball", "Slime Field", "Bubble Sheet", "Soap Bath",
-    "Glitter Slime", "Mood Slime",  "Jelly Drops", "Slime Tower",  "Slime Paint",
+    "Rain Pond",     "Stress Ball",  "Jelly Field",   "Glitter Goo",  "Mood Slime",
+    "Jelly Marimba", "Squish Moles", "Balloon Slime", "Wobble Tower", "Slime Snake",
 };
 
 Vector2 TileAt(int game) {

@@ -278,32 +278,7 @@ std::shared_ptr<Sprite> MakeGamePicture(int game) {
                           24.0f + Hash(i * 3 + 2) * 20.0f, colours[i % 5], 0.75f);
             break;
         }
-        case 4: {  // a sheet of bubble wrap, some popped
-            PaintGradient(p, {0.70f, 0.78f, 0.88f, 1}, {0.86f, 0.90f, 0.96f, 1});
-            for (int row = 0; row < 5; ++row)
-                for (int col = 0; col < 8; ++col) {
-                    const float x = 24.0f + static_cast<float>(col) * 39.0f + (row % 2) * 19.0f;
-                    const float y = 22.0f + static_cast<float>(row) * 39.0f;
-                    if (Hash(row * 8 + col) < 0.2f) {
-                        PaintRing(p, x, y, 14.0f, 2.0f, {0.5f, 0.58f, 0.70f, 0.6f});
-                    } else {
-                        PaintBlob(p, x, y, 16.0f, {0.92f, 0.96f, 1.0f, 0.85f});
-                    }
-                }
-            break;
-        }
-        case 5: {  // soap bubbles in a bath
-            PaintGradient(p, {0.55f, 0.45f, 0.85f, 1}, {0.85f, 0.75f, 0.98f, 1});
-            for (int i = 0; i < 9; ++i) {
-                const float x = 20.0f + Hash(i * 5) * 280.0f, y = 20.0f + Hash(i * 5 + 1) * 160.0f;
-                const float r = 12.0f + Hash(i * 5 + 2) * 30.0f;
-                PaintDisc(p, x, y, r, {1, 1, 1, 0.10f});
-                PaintRing(p, x, y, r, 3.0f, {0.8f + 0.2f * Hash(i), 0.9f, 1.0f, 0.8f});
-                PaintDisc(p, x - r * 0.4f, y + r * 0.4f, r * 0.18f, {1, 1, 1, 0.8f});
-            }
-            break;
-        }
-        case 6: {  // a glitter slime
+        case 4: {  // a glitter goo under a night sky
             PaintGradient(p, {0.16f, 0.10f, 0.30f, 1}, {0.32f, 0.20f, 0.48f, 1});
             PaintBlob(p, w * 0.5f, h * 0.40f, 82.0f, {0.72f, 0.40f, 0.95f, 1}, 0.72f);
             for (int i = 0; i < 26; ++i)
@@ -311,7 +286,7 @@ std::shared_ptr<Sprite> MakeGamePicture(int game) {
                              3.0f + Hash(i * 7 + 2) * 9.0f, {1.0f, 0.95f, 0.75f, 1});
             break;
         }
-        case 7: {  // a slime that changes colour as it is squeezed
+        case 5: {  // a slime that changes colour as it is squeezed
             PaintGradient(p, {0.98f, 0.92f, 0.80f, 1}, {1.0f, 0.98f, 0.92f, 1});
             p.Each([&](int x, int y, float fx, float fy) {
                 const float dx = (fx - w * 0.5f) / 110.0f, dy = (fy - h * 0.4f) / 70.0f;
@@ -326,37 +301,60 @@ std::shared_ptr<Sprite> MakeGamePicture(int game) {
             });
             break;
         }
-        case 8: {  // jelly drops falling
-            PaintGradient(p, {0.12f, 0.45f, 0.48f, 1}, {0.40f, 0.80f, 0.75f, 1});
-            for (int i = 0; i < 8; ++i) {
-                const float x = 25.0f + static_cast<float>(i) * 38.0f, y = 30.0f + Hash(i + 40) * 130.0f;
-                PaintBlob(p, x, y, 13.0f, {0.85f, 1.0f, 0.55f, 1}, 1.25f);
+        case 6: {  // seven rainbow pads of a marimba, one struck
+            PaintGradient(p, {0.30f, 0.24f, 0.42f, 1}, {0.50f, 0.42f, 0.66f, 1});
+            const Color rainbow[] = {{1.0f, 0.38f, 0.42f, 1},  {1.0f, 0.62f, 0.30f, 1},  {1.0f, 0.86f, 0.32f, 1},
+                                     {0.45f, 0.85f, 0.45f, 1}, {0.35f, 0.75f, 0.95f, 1}, {0.45f, 0.50f, 0.95f, 1},
+                                     {0.75f, 0.45f, 0.92f, 1}};
+            for (int i = 0; i < 7; ++i) {
+                const float x = 34.0f + static_cast<float>(i) * 42.0f;
+                const float lift = i == 3 ? 10.0f : 0.0f;  // the struck pad bounces up
+                PaintBlob(p, x, h * 0.42f + lift, 19.0f, rainbow[i], 1.9f);
+                if (i == 3) PaintRing(p, x, h * 0.42f + lift, 30.0f, 2.0f, {1, 1, 1, 0.5f});
             }
-            PaintDisc(p, w * 0.5f, -60.0f, 130.0f, {0.08f, 0.30f, 0.32f, 0.55f});
             break;
         }
-        case 9: {  // a tower of stacked slimes
+        case 7: {  // blobs peeking out of holes in a lawn
+            PaintGradient(p, {0.38f, 0.70f, 0.36f, 1}, {0.58f, 0.85f, 0.50f, 1});
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 3; ++col) {
+                    const float x = 70.0f + static_cast<float>(col) * 90.0f,
+                                y = 38.0f + static_cast<float>(row) * 58.0f;
+                    PaintDisc(p, x, y, 26.0f, {0.20f, 0.14f, 0.10f, 0.85f});
+                    if (Hash(row * 3 + col + 11) < 0.45f)
+                        PaintBlob(p, x, y + 12.0f, 20.0f, {0.95f, 0.45f, 0.70f, 1}, 1.1f);
+                }
+            break;
+        }
+        case 8: {  // a bubble-gum slime blown up, about to pop
+            PaintGradient(p, {0.98f, 0.84f, 0.90f, 1}, {1.0f, 0.95f, 0.97f, 1});
+            PaintBlob(p, w * 0.5f, h * 0.46f, 76.0f, {1.0f, 0.48f, 0.70f, 1}, 1.0f);
+            for (int i = 0; i < 10; ++i) {
+                const float a = static_cast<float>(i) * 0.63f;
+                PaintSparkle(p, w * 0.5f + std::cos(a) * 112.0f, h * 0.46f + std::sin(a) * 84.0f,
+                             4.0f + Hash(i + 60) * 5.0f, {1.0f, 0.90f, 0.55f, 1});
+            }
+            break;
+        }
+        case 9: {  // a tower of three jelly slimes on a plate
             PaintGradient(p, {0.95f, 0.62f, 0.55f, 1}, {1.0f, 0.86f, 0.70f, 1});
-            const Color colours[] = {
-                {0.45f, 0.55f, 1.0f, 1}, {0.35f, 0.85f, 0.65f, 1}, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.65f, 1}};
-            float y = 34.0f, r = 54.0f;
+            PaintBlob(p, w * 0.5f, 22.0f, 96.0f, {0.96f, 0.96f, 1.0f, 1}, 0.22f);
+            const Color colours[] = {{0.45f, 0.55f, 1.0f, 1}, {0.35f, 0.85f, 0.65f, 1}, {1.0f, 0.45f, 0.65f, 1}};
+            float y = 50.0f, r = 50.0f;
             for (const Color& c : colours) {
                 PaintBlob(p, w * 0.5f + (Hash(static_cast<int>(y)) - 0.5f) * 16.0f, y, r, c, 0.55f);
-                y += r * 0.85f;
-                r *= 0.78f;
+                y += r * 0.9f;
+                r *= 0.8f;
             }
             break;
         }
-        default: {  // slime paint: strokes of colour
-            PaintGradient(p, {0.96f, 0.96f, 0.98f, 1}, {1.0f, 1.0f, 1.0f, 1});
-            const Color colours[] = {
-                {1.0f, 0.40f, 0.55f, 1}, {0.35f, 0.70f, 1.0f, 1}, {1.0f, 0.80f, 0.25f, 1}, {0.45f, 0.85f, 0.55f, 1}};
-            for (int s = 0; s < 4; ++s)
-                p.Each([&](int x, int y, float fx, float fy) {
-                    const float centre = 40.0f + static_cast<float>(s) * 40.0f +
-                                         16.0f * std::sin(fx * 0.035f + static_cast<float>(s) * 1.7f);
-                    p.Blend(x, y, colours[s], std::clamp(13.0f - std::fabs(fy - centre), 0.0f, 1.0f));
-                });
+        default: {  // a snake of jelly beads on a sandy tray
+            PaintGradient(p, {0.86f, 0.74f, 0.52f, 1}, {0.96f, 0.88f, 0.70f, 1});
+            for (int i = 11; i >= 0; --i) {
+                const float t = static_cast<float>(i) / 11.0f;
+                const float x = 40.0f + t * 240.0f, y = h * 0.45f + 40.0f * std::sin(t * 2.0f * kPi);
+                PaintBlob(p, x, y, i == 11 ? 20.0f : 15.0f, Mix({0.35f, 0.80f, 0.45f, 1}, {0.20f, 0.60f, 0.35f, 1}, t));
+            }
             break;
         }
     }

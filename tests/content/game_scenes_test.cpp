@@ -202,6 +202,16 @@ TEST_P(GameScenes, AFingerChangesTheGame) {
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 
+// The catalogue's tile is the player's only idea of what a game is: its name is the game's title.
+TEST_P(GameScenes, TheCatalogueTileIsNamedAfterTheGameItOpens) {
+    const std::string scene = GetParam().scene;
+    const std::string game = scene.substr(std::string("GameScene").size());
+    engine->LoadSceneNow("UIScene");
+    const std::string tile = Named(*engine, ("Game " + game + " Name").c_str()).GetComponent<Text>()->text;
+    engine->LoadSceneNow(scene);
+    EXPECT_EQ(tile, Named(*engine, "Title").GetComponent<Text>()->text);
+}
+
 TEST_P(GameScenes, ThePauseButtonOpensThePopUpAndResumeReturnsToTheGame) {
     engine->LoadSceneNow(GetParam().scene);
     Step(3);
