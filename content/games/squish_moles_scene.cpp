@@ -107,7 +107,7 @@ void BuildSquishMolesScene(Engine& engine) {
     Text& score = CreateLabel(engine, "Score", stage.canvas.transform(), "Squished: 0", 34, TextAnchor::MiddleLeft,
                               look.ink, {0.0f, 1.0f}, {190.0f, -150.0f}, {340.0f, 50.0f});
 
-    SlimeLook lawn = games::GameLook(4, {9.0f, 9.0f}, {0.5f, 0.85f, 0.4f, 1.0f});
+    SlimeLook lawn = games::GameLook(4, {3.0f, 3.0f}, {0.5f, 0.85f, 0.4f, 1.0f});
     lawn.reflectivity = 0.05f;
     lawn.shininess = 12.0f;
     GameObject& ground = CreateMeshObject(engine, "Lawn", assets.Quad(), {MakeSlimeMaterial(lawn)}, {0.0f, 0.0f, 0.0f},
