@@ -96,8 +96,8 @@ void BuildPlayScene(Engine& engine) {
     Camera& sphereCamera = CreateCamera(engine, "Sphere Camera", {0.0f, 1.35f, -4.1f},
                                         Quaternion::Euler(15.0f, 0.0f, 0.0f), 34.0f, kBackdrop);
     sphereCamera.gameObject().SetActive(false);
-    Camera& planeCamera = CreateCamera(engine, "Plane Camera", {0.0f, 3.1f, -2.35f},
-                                       Quaternion::Euler(52.0f, 0.0f, 0.0f), 40.0f, kBackdrop);
+    Camera& planeCamera = CreateCamera(engine, "Plane Camera", {0.0f, 3.3f, -2.3f},
+                                       Quaternion::Euler(56.0f, 0.0f, 0.0f), 40.0f, kBackdrop);
     planeCamera.gameObject().SetActive(false);
 
     Light& light = CreateDirectionalLight(engine, Quaternion::Euler(45.0f, 30.0f, 0.0f), 1.0f, {1.0f, 0.97f, 0.94f, 1});
