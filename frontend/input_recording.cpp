@@ -52,7 +52,7 @@ bool ParseFloat(std::string_view word, float& value) {
     return std::isfinite(value);
 }
 
-// Typed text as one word: printable ASCII as it is, every other byte (and '%') as %XX.
+// Typed text and scene names as one word: printable ASCII as it is, every other byte (and '%') as %XX.
 void AppendText(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (const char c : text) {
@@ -94,7 +94,11 @@ bool ParseText(std::string_view word, std::string& text) {
 
 std::string InputRecording::SerializeHeader() const {
     std::string out = "squish-input 1\n";
-    if (!scene.empty()) out += "scene " + scene + "\n";
+    if (!scene.empty()) {
+        out += "scene ";
+        AppendText(out, scene);  // "Picture Slime" is one word as Picture%20Slime
+        out += "\n";
+    }
     if (seed) {
         char buf[24];
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *seed);
@@ -182,8 +186,7 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
             continue;
         }
         if (w[0] == "scene") {
-            if (w.size() != 2) return fail("scene takes one name");
-            rec.scene = std::string(w[1]);
+            if (w.size() != 2 || !ParseText(w[1], rec.scene)) return fail("scene takes one name (a space as %20)");
             continue;
         }
         if (w[0] == "seed") {

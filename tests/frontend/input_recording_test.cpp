@@ -68,6 +68,19 @@ TEST(InputRecording, TypedTextIsOneWordOfEscapedBytes) {
     }
 }
 
+TEST(InputRecording, AScenesNameWithASpaceRoundTrips) {
+    InputRecording rec = Sample();
+    rec.scene = "Picture Slime";
+    const std::string text = rec.Serialize();
+    EXPECT_NE(text.find("\nscene Picture%20Slime\n"), std::string::npos) << text;
+    const auto back = InputRecording::Parse(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->scene, "Picture Slime");
+    std::string error;
+    EXPECT_FALSE(InputRecording::Parse("squish-input 1\nscene Picture Slime\n", &error));
+    EXPECT_NE(error.find("line 2: scene takes one name"), std::string::npos) << error;
+}
+
 TEST(InputRecording, CommentsAndBlankLinesAreIgnored) {
     const auto rec =
         InputRecording::Parse("# made by hand\nsquish-input 1\n\nframe 0 0.5\n# a press\n0 touch-down 1 2 3\n");
