@@ -83,8 +83,7 @@ void Jellyfier::UpdateVertices() {
     spring_body::WriteIntoMesh(*mesh, state.count,
                                [&](int begin, int end, Vector3* out) {
                                    const kernels::JellyState piece = state.Slice(begin, end);
-                                   pending_.Apply(piece);
-                                   kernels::JellyStep(piece, out + begin, bounceSpeed, stiffness, dt);
+                                   pending_.ApplyAndStep(piece, out + begin, bounceSpeed, stiffness, dt);
                                },
                                {.tangents = true, .bounds = true, .columns = state.position});
     pending_.Clear();
