@@ -233,6 +233,25 @@ void BM_JellyFrameReference(benchmark::State& state) {
     allocations.Report(state);
 }
 
+// The frame of a large slime under ten fingers on a pool of `threads` (arg 1): the presses and the
+// step in vertex pieces on the pool, then the mesh's bounds, normals and tangents (as the mesh
+// does them: on the calling thread, unless its own work is spread too).
+void BM_JellyFrameThreads(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(1));
+    JobPool::SetSharedThreads(threads);
+    {
+        JellyScene scene(static_cast<int>(state.range(0)));
+        AllocationWatch allocations;
+        for (auto _ : state) {
+            scene.Press(10);
+            scene.jelly->UpdateVertices();
+            benchmark::ClobberMemory();
+        }
+        allocations.Report(state);
+    }
+    JobPool::SetSharedThreads(JobPool::DefaultThreads());
+}
+
 // The same frame without the mesh's upload and recomputations: what the soft body itself costs.
 void BM_JellyFrameVertices(benchmark::State& state) {
     JellyScene scene(static_cast<int>(state.range(0)));
@@ -309,6 +328,14 @@ BENCHMARK(BM_JellyPressReference)->Apply(SizesAndFingers);
 BENCHMARK(BM_JellyFrame)->Apply(Sizes);
 BENCHMARK(BM_JellyFramePressesApart)->Apply(Sizes);
 BENCHMARK(BM_JellyFrameReference)->Apply(Sizes);
+// Named BM_JellyFrame/<v>/threads:<t> beside the five-finger rows.
+const auto* const kFrameThreads = [] {
+    auto* b = benchmark::RegisterBenchmark("BM_JellyFrame", BM_JellyFrameThreads);
+    for (int v : {40000, 160000})
+        for (int t : {1, 2, 4, 8}) b->Args({v, t});
+    b->ArgNames({"", "threads"})->Unit(benchmark::kMicrosecond)->UseRealTime();
+    return b;
+}();
 BENCHMARK(BM_JellyFrameVertices)->Apply(Sizes);
 BENCHMARK(BM_JellyFrameVerticesReference)->Apply(Sizes);
 BENCHMARK(BM_JellyPressFlavour)
