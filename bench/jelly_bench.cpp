@@ -29,7 +29,9 @@ struct JellyScene {
     Jellyfier* jelly = nullptr;
     PressParameters press;
 
-    explicit JellyScene(int vertices) {
+    // On one thread unless told otherwise: the rows are figures of one core, but the threads rows.
+    explicit JellyScene(int vertices, int threads = 1) {
+        JobPool::SetSharedThreads(threads);
         object = &MakeSlimeObject(engine, SphereOfAbout(vertices));
         jelly = &object->AddComponent<Jellyfier>();
         jelly->bounceSpeed = 60.0f;
@@ -233,6 +235,21 @@ void BM_JellyFrameReference(benchmark::State& state) {
     allocations.Report(state);
 }
 
+// The frame of a large slime under ten fingers on a pool of `threads` (arg 1): the presses and the
+// step in vertex pieces on the pool, then the mesh's bounds, normals and tangents (as the mesh
+// does them: on the calling thread, unless its own work is spread too). Wall time: run it on as
+// many idle cores as it has threads.
+void BM_JellyFrameThreads(benchmark::State& state) {
+    JellyScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    AllocationWatch allocations;
+    for (auto _ : state) {
+        scene.Press(10);
+        scene.jelly->UpdateVertices();
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+}
+
 // The same frame without the mesh's upload and recomputations: what the soft body itself costs.
 void BM_JellyFrameVertices(benchmark::State& state) {
     JellyScene scene(static_cast<int>(state.range(0)));
@@ -309,6 +326,14 @@ BENCHMARK(BM_JellyPressReference)->Apply(SizesAndFingers);
 BENCHMARK(BM_JellyFrame)->Apply(Sizes);
 BENCHMARK(BM_JellyFramePressesApart)->Apply(Sizes);
 BENCHMARK(BM_JellyFrameReference)->Apply(Sizes);
+// Named BM_JellyFrame/<v>/threads:<t> beside the five-finger rows.
+const auto* const kFrameThreads = [] {
+    auto* b = benchmark::RegisterBenchmark("BM_JellyFrame", BM_JellyFrameThreads);
+    for (int v : {40000, 160000})
+        for (int t : {1, 2, 4, 8}) b->Args({v, t});
+    b->ArgNames({"", "threads"})->Unit(benchmark::kMicrosecond)->UseRealTime();
+    return b;
+}();
 BENCHMARK(BM_JellyFrameVertices)->Apply(Sizes);
 BENCHMARK(BM_JellyFrameVerticesReference)->Apply(Sizes);
 BENCHMARK(BM_JellyPressFlavour)

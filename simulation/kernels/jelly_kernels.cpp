@@ -129,11 +129,32 @@ void JellyPressBatch::Add(const JellyPress& press) noexcept {
     if (full()) return;
     presses_[count_] = press;
     vector_[count_] = Prepare(press, constants_[count_]);
+    allVector_ = allVector_ && vector_[count_];
     ++count_;
 }
 
+namespace {
+
+// The fused loop in the active vector flavour; false where there is none (scalar, web build).
+bool PressesAndStepVector(const JellyState& state, const detail::JellyPressConstants* presses, int count,
+                          const detail::JellyStepConstants* step, Vector3* meshOut) {
+#if defined(SQUISH_KERNELS_X86)
+    switch (ActiveIsa()) {
+        case Isa::Avx2: detail::avx2::JellyPressesAndStep(state, presses, count, step, meshOut); return true;
+        case Isa::Sse2: detail::sse2::JellyPressesAndStep(state, presses, count, step, meshOut); return true;
+        case Isa::Scalar: break;
+    }
+#else
+    (void)state, (void)presses, (void)count, (void)step, (void)meshOut;
+#endif
+    return false;
+}
+
+}  // namespace
+
 void JellyPressBatch::Apply(const JellyState& state) const noexcept {
     if (count_ == 0 || state.count <= 0) return;
+    if (allVector_ && PressesAndStepVector(state, constants_, count_, nullptr, nullptr)) return;
     // 512 vertices of position, rest and velocity (18 KB) stay in the L1 cache between presses.
     constexpr int kTile = 512;
     const Isa isa = ActiveIsa();
@@ -154,6 +175,17 @@ void JellyPressBatch::Apply(const JellyState& state) const noexcept {
 #endif
         }
     }
+}
+
+void JellyPressBatch::ApplyAndStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness,
+                                   float dt) const noexcept {
+    if (state.count <= 0) return;
+    if (allVector_) {
+        const detail::JellyStepConstants step{bounceSpeed, 1.0f - dt * stiffness, dt};
+        if (PressesAndStepVector(state, constants_, count_, &step, meshOut)) return;
+    }
+    Apply(state);
+    JellyStep(state, meshOut, bounceSpeed, stiffness, dt);
 }
 
 }  // namespace squish::kernels

@@ -65,15 +65,23 @@ public:
     [[nodiscard]] bool full() const { return count_ == kCapacity; }
     // Keeps `press` (its loop constants made here, once). The batch must not be full.
     void Add(const JellyPress& press) noexcept;
-    void Clear() { count_ = 0; }
+    void Clear() {
+        count_ = 0;
+        allVector_ = true;
+    }
     // Every press on the vertices of `state`, in order; state may be any slice of a body, and
     // the batch stays as it is (apply it to each slice, then Clear).
     void Apply(const JellyState& state) const noexcept;
+    // Apply(state), then JellyStep(state, meshOut, bounceSpeed, stiffness, dt), in one pass: each
+    // block of vertices takes the presses and the step while it is in registers. The same bits.
+    void ApplyAndStep(const JellyState& state, Vector3* meshOut, float bounceSpeed, float stiffness,
+                      float dt) const noexcept;
 
 private:
     JellyPress presses_[kCapacity];
     detail::JellyPressConstants constants_[kCapacity];
     bool vector_[kCapacity] = {};  // false: the plain loop (a non-finite follow that could pass)
+    bool allVector_ = true;        // every press so far has vector constants
     int count_ = 0;
 };
 

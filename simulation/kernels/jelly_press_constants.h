@@ -24,4 +24,11 @@ struct JellyPressConstants {
     bool followOn = false;  // maxFollow > 0 and follow finite
 };
 
+// The constants of one jelly step.
+struct JellyStepConstants {
+    float bounceSpeed = 0.0f;
+    float damp = 1.0f;  // 1 - dt * stiffness
+    float dt = 0.0f;    // s
+};
+
 }  // namespace squish::kernels::detail

@@ -51,12 +51,14 @@ struct RippleConstants {
     float inputdamp = 0.0f;
 };
 
-// The same five loops, once per flavour: namespaces sse2 and avx2 (kernels_sse2.cpp,
+// The same loops, once per flavour: namespaces sse2 and avx2 (kernels_sse2.cpp,
 // kernels_avx2.cpp). Calling an avx2 one on a processor without AVX2 is a programming mistake;
 // the public functions dispatch on ActiveIsa().
 namespace sse2 {
 void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept;
 void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
+void JellyPressesAndStep(const JellyState& s, const JellyPressConstants* presses, int pressCount,
+                         const JellyStepConstants* step, Vector3* meshOut) noexcept;
 void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
                   Vector3* meshOut) noexcept;
 void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;
@@ -68,6 +70,8 @@ void PressPowers(const float* r, float* out, int count, float aoe) noexcept;
 namespace avx2 {
 void JellyStep(const JellyState& s, Vector3* meshOut, float bounceSpeed, float damp, float dt) noexcept;
 void JellyPress(const JellyState& s, const JellyPressConstants& c) noexcept;
+void JellyPressesAndStep(const JellyState& s, const JellyPressConstants* presses, int pressCount,
+                         const JellyStepConstants* step, Vector3* meshOut) noexcept;
 void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
                   Vector3* meshOut) noexcept;
 void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;

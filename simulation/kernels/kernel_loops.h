@@ -14,6 +14,7 @@ namespace squish::kernels::SQUISH_KERNEL_TARGET {
 
 using detail::DeformerPressConstants;
 using detail::JellyPressConstants;
+using detail::JellyStepConstants;
 using detail::PowKind;
 using detail::RippleConstants;
 
@@ -33,10 +34,17 @@ inline P PowerLanes(P r, float aoe) {
         } else if constexpr (kPow == PowKind::RSquared) {
             value = r * r;
             const P inRange = BitAnd(GreaterEqual(r, P::Set(detail::kSquareLow)), Less(r, P::Set(detail::kSquareHigh)));
-            const P split = r * P::Set(detail::kSplit);
-            const P hi = split - (split - r);
-            const P lo = r - hi;
-            const P err = (((hi * hi - value) + hi * lo) + lo * hi) + lo * lo;
+            // err = r * r - value exactly (in range it is a float): one fused multiply-subtract where
+            // the flavour has it, Dekker's split otherwise; both give that same float.
+            P err;
+            if constexpr (P::kFusedMultiply) {
+                err = MultiplySubtract(r, r, value);
+            } else {
+                const P split = r * P::Set(detail::kSplit);
+                const P hi = split - (split - r);
+                const P lo = r - hi;
+                err = (((hi * hi - value) + hi * lo) + lo * hi) + lo * lo;
+            }
             const P halfUlp = SubFromBits(BitAnd(value, P::FromBits(detail::kExponentBits)), detail::kHalfUlpShift);
             const P nearTie = GreaterEqual(BitAnd(err, P::FromBits(0x7FFFFFFF)), halfUlp * P::Set(detail::kNearTie));
             hard = BitOr(BitNot(inRange), nearTie);
@@ -219,6 +227,85 @@ inline void JellyPressDispatch(const JellyState& s, const JellyPressConstants& c
         case PowKind::Library:
             return c.followOn ? JellyPressLoop<P, PowKind::Library, true>(s, c)
                               : JellyPressLoop<P, PowKind::Library, false>(s, c);
+    }
+}
+
+// =============================================================================================
+// A frame of presses and the step, fused: each block of P::kLanes vertices is loaded once, takes
+// every press in order with its velocity in registers, then the step, and is stored once.
+// Per vertex this is the same operations in the same order as pressing press after press over
+// all vertices and then stepping (a vertex's press and step read only that vertex), so the bits
+// are those of JellyPressLoop for each press followed by JellyStepLoop. Every press must have
+// vector constants (see JellyPressBatch). With meshOut null the step is left out.
+// =============================================================================================
+template <class P>
+inline void PressLanesAny(const JellyPressConstants& c, P cx, P cy, P cz, P rx, P ry, P& vx, P& vy, P& vz) {
+    switch (c.pow) {
+        case PowKind::One:
+            return c.followOn ? PressLanes<P, PowKind::One, true>(c, cx, cy, cz, rx, ry, vx, vy, vz)
+                              : PressLanes<P, PowKind::One, false>(c, cx, cy, cz, rx, ry, vx, vy, vz);
+        case PowKind::R:
+            return c.followOn ? PressLanes<P, PowKind::R, true>(c, cx, cy, cz, rx, ry, vx, vy, vz)
+                              : PressLanes<P, PowKind::R, false>(c, cx, cy, cz, rx, ry, vx, vy, vz);
+        case PowKind::RSquared:
+            return c.followOn ? PressLanes<P, PowKind::RSquared, true>(c, cx, cy, cz, rx, ry, vx, vy, vz)
+                              : PressLanes<P, PowKind::RSquared, false>(c, cx, cy, cz, rx, ry, vx, vy, vz);
+        case PowKind::Library:
+            return c.followOn ? PressLanes<P, PowKind::Library, true>(c, cx, cy, cz, rx, ry, vx, vy, vz)
+                              : PressLanes<P, PowKind::Library, false>(c, cx, cy, cz, rx, ry, vx, vy, vz);
+    }
+}
+
+template <class P>
+inline void PressesAndStepBlock(const JellyState& s, int i, const JellyPressConstants* presses, int pressCount,
+                                const JellyStepConstants* step, Vector3* meshOut) {
+    const P cx = P::Load(s.position.x + i), cy = P::Load(s.position.y + i), cz = P::Load(s.position.z + i);
+    const P rx = P::Load(s.rest.x + i), ry = P::Load(s.rest.y + i);
+    P vx = P::Load(s.velocity.x + i), vy = P::Load(s.velocity.y + i), vz = P::Load(s.velocity.z + i);
+    for (int k = 0; k < pressCount; ++k) PressLanesAny<P>(presses[k], cx, cy, cz, rx, ry, vx, vy, vz);
+    if (!step) {
+        P::Store(s.velocity.x + i, vx);
+        P::Store(s.velocity.y + i, vy);
+        P::Store(s.velocity.z + i, vz);
+        return;
+    }
+    // The step of JellyStepColumn, with the velocity the presses left.
+    const P vb = P::Set(step->bounceSpeed), vdamp = P::Set(step->damp), vdt = P::Set(step->dt);
+    const P rz = P::Load(s.rest.z + i);
+    vx = (vx - ((cx - rx) * vb) * vdt) * vdamp;
+    vy = (vy - ((cy - ry) * vb) * vdt) * vdamp;
+    vz = (vz - ((cz - rz) * vb) * vdt) * vdamp;
+    const P qx = cx + vx * vdt, qy = cy + vy * vdt, qz = cz + vz * vdt;
+    P::Store(s.velocity.x + i, vx);
+    P::Store(s.velocity.y + i, vy);
+    P::Store(s.velocity.z + i, vz);
+    P::Store(s.position.x + i, qx);
+    P::Store(s.position.y + i, qy);
+    P::Store(s.position.z + i, qz);
+    P::Store3(meshOut + i, qx, qy, qz);
+}
+
+template <class P>
+inline void JellyPressesAndStepLoop(const JellyState& s, const JellyPressConstants* presses, int pressCount,
+                                    const JellyStepConstants* step, Vector3* meshOut) {
+    const int n = s.count;
+    int i = 0;
+    for (; i + P::kLanes <= n; i += P::kLanes) PressesAndStepBlock<P>(s, i, presses, pressCount, step, meshOut);
+    if (i == n) return;
+    TailBlock<P> tail;
+    tail.LoadPosition(s.position, i, n - i);
+    tail.LoadVelocity(s.velocity, i, n - i);
+    tail.LoadRest(s.rest, i, n - i);
+    Vector3 tailOut[P::kLanes];
+    const JellyState t{tail.position(), tail.velocity(), tail.rest(), P::kLanes};
+    PressesAndStepBlock<P>(t, 0, presses, pressCount, step, tailOut);
+    tail.StoreVelocity(s.velocity, i, n - i);
+    if (!step) return;
+    for (int k = 0; k < n - i; ++k) {
+        s.position.x[i + k] = tail.px[k];
+        s.position.y[i + k] = tail.py[k];
+        s.position.z[i + k] = tail.pz[k];
+        meshOut[i + k] = tailOut[k];
     }
 }
 

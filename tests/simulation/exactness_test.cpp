@@ -352,6 +352,56 @@ TEST_P(LargeSlimeExactness, ManyPressesInOneFrameMatchPressingOneAfterAnother) {
 INSTANTIATE_TEST_SUITE_P(Flavours, LargeSlimeExactness, ::testing::ValuesIn(SupportedIsas()),
                          [](const auto& paramInfo) { return FlavourName(paramInfo.param); });
 
+// A slime above the size at which the jelly spreads its presses and step over the job pool: with
+// 1, 2 and 5 threads (different pieces) its mesh keeps the bits of the plain body, frame by frame,
+// under mixed presses (among them one that takes the plain loop).
+class JellyThreadsExactness : public test::SoftBodyTest {
+protected:
+    ~JellyThreadsExactness() override { JobPool::SetSharedThreads(JobPool::DefaultThreads()); }
+};
+
+TEST_F(JellyThreadsExactness, LargeSlimeGivesThePlainBitsForEveryThreadCount) {
+    auto asset = SlimeMesh(64);
+    ASSERT_GE(asset->vertexCount(), Jellyfier::kParallelVertices);
+    for (const int threads : {1, 2, 5}) {
+        JobPool::SetSharedThreads(threads);
+        ASSERT_EQ(JobPool::Shared().threads(), threads);
+        GameObject& slime = MakeMeshObject("Slime" + std::to_string(threads), asset, {0.3f, -0.2f, 0.5f});
+        Jellyfier& jelly = slime.AddComponent<Jellyfier>();
+        jelly.bounceSpeed = 55.0f;
+        jelly.stiffness = 6.0f;
+        Step(1, 1.0f / 60.0f);
+
+        Mesh plainSlime = *asset;
+        reference::JellyBody plainJelly;
+        plainJelly.GetVertices(plainSlime);
+        plainJelly.bounceSpeed = jelly.bounceSpeed;
+        plainJelly.stiffness = jelly.stiffness;
+        plainJelly.UpdateVertices(engine->time.deltaTime);
+        for (int frame = 0; frame < 5; ++frame) {
+            for (int finger = 0; finger < 3; ++finger) {
+                const PressSet& p = kPressSets[static_cast<size_t>(frame + 2 * finger) % std::size(kPressSets)];
+                const Vector3 point = PressPoint(slime.transform(), frame, finger);
+                jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
+                plainJelly.ApplyPressureToPoint(slime.transform(), point, p.pressure, p.targetElevation, p.follow,
+                                                p.maxFollow, p.aoe, p.sum, engine->time.deltaTime);
+            }
+            const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
+            StepFrame(dt);
+            plainJelly.UpdateVertices(dt);
+            ASSERT_EQ(FirstBitDifference(jelly.mesh->vertices, plainSlime.vertices), -1)
+                << threads << " threads, frame " << frame;
+            ASSERT_EQ(FirstBitDifference(jelly.mesh->normals, plainSlime.normals), -1)
+                << threads << " threads, frame " << frame;
+            ASSERT_TRUE(SameBits(jelly.mesh->tangents, plainSlime.tangents)) << threads << " threads, frame " << frame;
+            ASSERT_EQ(jelly.mesh->bounds.center, plainSlime.bounds.center) << threads << " threads";
+            ASSERT_EQ(jelly.mesh->bounds.extents, plainSlime.bounds.extents) << threads << " threads";
+        }
+        EXPECT_NE(FirstBitDifference(jelly.mesh->vertices, asset->vertices), -1);
+        slime.SetActive(false);
+    }
+}
+
 // =============================================================================================
 // Ripple
 // =============================================================================================

@@ -6,8 +6,9 @@ namespace {
 
 bool ProcessorHasAvx2() noexcept {
 #if defined(SQUISH_KERNELS_X86)
-    // Also checks that the operating system saves the 256-bit registers.
-    return __builtin_cpu_supports("avx2");
+    // Also checks that the operating system saves the 256-bit registers. The AVX2 flavour also
+    // uses FMA (every processor with AVX2 the game meets has it; one without takes SSE2).
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 #else
     return false;
 #endif

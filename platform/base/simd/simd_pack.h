@@ -2,7 +2,8 @@
 // (AVX2) floats at once. Every operation here is one correctly rounded IEEE operation per lane
 // (add, sub, mul, div, sqrt, compare, bitwise select), so a kernel written once over a pack
 // gives, lane by lane, the same bits as the scalar formula in the same order. There is no
-// reciprocal or rsqrt estimate and no fused multiply-add here, on purpose.
+// reciprocal or rsqrt estimate here, on purpose, and the one fused operation (MultiplySubtract)
+// is named as such, for the exact error of a product.
 //
 // This header is compiled into two namespaces: the SSE2 kernels include it with
 // SQUISH_KERNEL_TARGET = sse2 and the AVX2 ones (a file compiled for AVX2) with avx2, so the
@@ -27,6 +28,7 @@ namespace squish::kernels::SQUISH_KERNEL_TARGET {
 // ---------------------------------------------------------------------------------------------
 struct F4 {
     static constexpr int kLanes = 4;
+    static constexpr bool kFusedMultiply = false;  // no MultiplySubtract
     __m128 v;
 
     static F4 Set(float s) { return {_mm_set1_ps(s)}; }
@@ -127,6 +129,7 @@ inline int LaneBits(F4 mask) { return _mm_movemask_ps(mask.v); }
 // ---------------------------------------------------------------------------------------------
 struct F8 {
     static constexpr int kLanes = 8;
+    static constexpr bool kFusedMultiply = true;  // MultiplySubtract (the AVX2 flavour also needs FMA)
     __m256 v;
 
     static F8 Set(float s) { return {_mm256_set1_ps(s)}; }
@@ -201,6 +204,9 @@ inline F8 operator-(F8 a, F8 b) { return {_mm256_sub_ps(a.v, b.v)}; }
 inline F8 operator*(F8 a, F8 b) { return {_mm256_mul_ps(a.v, b.v)}; }
 inline F8 operator/(F8 a, F8 b) { return {_mm256_div_ps(a.v, b.v)}; }
 inline F8 Sqrt(F8 a) { return {_mm256_sqrt_ps(a.v)}; }
+// a * b - c rounded once. Only where a loop wants exactly that (the exact error of a product):
+// it is not a product followed by a subtraction, and nothing else here fuses.
+inline F8 MultiplySubtract(F8 a, F8 b, F8 c) { return {_mm256_fmsub_ps(a.v, b.v, c.v)}; }
 // Ordered, non-signalling: false for NaN, like the scalar < and >.
 inline F8 Less(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LT_OQ)}; }
 inline F8 Greater(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_GT_OQ)}; }
