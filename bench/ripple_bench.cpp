@@ -17,7 +17,15 @@
 namespace squish::bench {
 namespace {
 
+// The rows run on one thread unless they say otherwise; the pool's size is restored after.
+struct PoolThreads {
+    explicit PoolThreads(int threads) : before(JobPool::Shared().threads()) { JobPool::SetSharedThreads(threads); }
+    ~PoolThreads() { JobPool::SetSharedThreads(before); }
+    int before;
+};
+
 struct RippleScene {
+    PoolThreads threads{1};
     Engine engine;
     ModifyObject* host = nullptr;
     MeldDynamicRipple* ripple = nullptr;
@@ -69,6 +77,24 @@ void BM_RippleStep(benchmark::State& state) {
     }
     allocations.Report(state);
     state.counters["vertices"] = static_cast<double>(scene.host->verts.size());
+}
+
+// BM_RippleStep/1024 on 1, 2, 4 and 8 threads of the job pool (pieces of 32 rows and 32 768
+// vertices); run it on as many idle cores.
+void BM_RippleStepThreads(benchmark::State& state) {
+    RippleScene scene(static_cast<int>(state.range(0)));
+    PoolThreads threads(static_cast<int>(state.range(1)));
+    ModContext context{*scene.host, scene.engine};
+    Mesh& mesh = *scene.host->mesh;
+    for (auto _ : state) {
+        scene.ripple->ModLateUpdate(context);
+        MeshWrite write;
+        write.vertices = mesh.vertices;
+        write.mustWrite = true;
+        scene.ripple->WriteMesh(*scene.host, write);
+        benchmark::DoNotOptimize(write.bounds);
+        benchmark::ClobberMemory();
+    }
 }
 
 // The same work the plain way: the two-pass step, the displacement of each vertex object into
@@ -159,6 +185,11 @@ BENCHMARK(BM_RippleStepReference)->Apply(Grids);
 BENCHMARK(BM_RippleFrame)->Apply(Grids);
 BENCHMARK(BM_RippleFrameEveryWrite)->Apply(Grids);
 BENCHMARK(BM_RippleFrameReference)->Apply(Grids);
+BENCHMARK(BM_RippleStepThreads)
+    ->ArgsProduct({{1024}, {1, 2, 4, 8}})
+    ->ArgNames({"cols", "threads"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace squish::bench
