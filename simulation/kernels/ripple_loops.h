@@ -24,6 +24,23 @@ inline bool AnyBitSet(F8 a) {
 }
 #endif
 
+// heights[cell[k]] in lane k: one load where the cells are consecutive (as along a row of a
+// grid mesh), a gather elsewhere. Both read the same floats.
+inline F4 CellHeights(const float* heights, const int* cell, F4) {
+    const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell));
+    const __m128i run = _mm_add_epi32(_mm_set1_epi32(cell[0]), _mm_setr_epi32(0, 1, 2, 3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(index, run)) == 0xFFFF) return F4::Load(heights + cell[0]);
+    return F4::Gather(heights, cell);
+}
+#if defined(SQUISH_KERNEL_WITH_AVX2)
+inline F8 CellHeights(const float* heights, const int* cell, F8) {
+    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cell));
+    const __m256i run = _mm256_add_epi32(_mm256_set1_epi32(cell[0]), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, run)) == -1) return F8::Load(heights + cell[0]);
+    return {_mm256_i32gather_ps(heights, index, 4)};
+}
+#endif
+
 // =============================================================================================
 // Wave step over interior rows [y0, y1). The plain form damps `input` over every interior cell
 // in a first pass and then forms every new height in a second; the second pass reads input[i]
@@ -101,7 +118,7 @@ inline void RippleDisplaceLoop(const detail::RippleDisplacePiece& p, detail::Rip
             const int j = i + k * P::kLanes;
             P x, y, z;
             P::Load3(p.verts + j, x, y, z);
-            const P h = P::Gather(p.heights, p.cell + j);
+            const P h = CellHeights(p.heights, p.cell + j, P{});
             P& c = kC == 0 ? x : (kC == 1 ? y : z);
             c = c + h * scale;
             lo[k] = Select(Less(c, lo[k]), c, lo[k]);
