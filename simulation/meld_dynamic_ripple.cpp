@@ -1,7 +1,9 @@
 #include "simulation/meld_dynamic_ripple.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine.h"
@@ -31,6 +33,7 @@ void MeldDynamicRipple::Setup() {
     vertexIndices.assign(vertexCount, 0);
     SetObstructions(obTexture);
     gridBuilt_ = true;
+    shownValid_ = false;
     if (cols < 3 || rows < 3)
         Log::Error("MeldDynamicRipple on \"" + gameObject().name + "\": a " + std::to_string(cols) + " x " +
                    std::to_string(rows) + " grid has no inner cell; the surface stays flat");
@@ -108,12 +111,35 @@ bool MeldDynamicRipple::ModLateUpdate(ModContext& context) {
 }
 
 void MeldDynamicRipple::processRipples(std::vector<float>& source, std::vector<float>& dest) {
-    kernels::RippleStep(source, dest, input, Obstructions ? std::span<const float>(blockers) : std::span<const float>(),
-                        cols, rows, speed, damping, inputdamp);
+    const bool changed = kernels::RippleStep(source, dest, input,
+                                             Obstructions ? std::span<const float>(blockers) : std::span<const float>(),
+                                             cols, rows, speed, damping, inputdamp);
+    if (changed && &dest == &buffer2) shownValid_ = false;
 }
 
 void MeldDynamicRipple::Modify(ModifyObject& host) {
-    kernels::RippleDisplace(host.verts, host.sverts, vertexIndices, *currentBuffer, vertcomponent, scale);
+    kernels::RippleDisplace(host.verts, host.sverts, vertexIndices, *currentBuffer, vertcomponent, scale, nullptr);
+}
+
+bool MeldDynamicRipple::WriteMesh(ModifyObject& host, MeshWrite& write) {
+    if (!currentBuffer || vertexIndices.size() != host.verts.size() || write.vertices.size() != host.verts.size())
+        return false;
+    // The bits of the scale decide the sums (a scale of -0 and one of +0 differ on a -0 rest component).
+    const bool same = shownValid_ && !write.mustWrite &&
+                      std::bit_cast<std::uint32_t>(scale) == std::bit_cast<std::uint32_t>(shownScale_) &&
+                      vertcomponent == shownComponent_;
+    if (same) {
+        write.wrote = false;
+        return true;
+    }
+    kernels::RippleDisplace(host.verts, write.vertices, vertexIndices, *currentBuffer, vertcomponent, scale,
+                            &write.bounds);
+    write.wrote = true;
+    write.axis = vertcomponent;
+    shownValid_ = true;
+    shownScale_ = scale;
+    shownComponent_ = vertcomponent;
+    return true;
 }
 
 Vector3 MeldDynamicRipple::Map(int i, Vector3 p) {

@@ -7,6 +7,12 @@
 // Grid: cell (x, y) has index y * cols + x in every per-cell array. The outer ring of cells is
 // never advanced and keeps whatever is written there. The wave step and the displacement run in
 // the kernels of simulation/kernels/ripple_kernels.h, bit for bit the plain formula.
+//
+// Alone on its object, the ripple writes the displaced vertices straight into the mesh
+// (WriteMesh) and hands the host the bounds of the axis it moves. The mesh shows buffer2, which
+// the wave step writes every second frame; on the other frames, and whenever a step leaves every
+// height of buffer2 as it was (a surface at rest), the mesh is left alone and nothing of it is
+// recomputed or uploaded. Code that writes buffer2 from outside calls HeightsChanged().
 #pragma once
 
 #include <memory>
@@ -60,6 +66,10 @@ public:
     bool Prepare(ModContext&) override { return true; }
     // sverts[i] = verts[i] with component vertcomponent + currentBuffer[vertexIndices[i]] * scale.
     void Modify(ModifyObject& host) override;
+    // The same displacement written into the mesh itself, or nothing when the mesh shows it already.
+    bool WriteMesh(ModifyObject& host, MeshWrite& write) override;
+    // The next WriteMesh writes the mesh even if no step changed buffer2.
+    void HeightsChanged() { shownValid_ = false; }
 
     // ---- per-frame step: random drops, then the pointer
     void Update() override;
@@ -93,6 +103,11 @@ private:
 
     bool gridBuilt_ = false;
     std::vector<RaycastHit> hits_;  // reused by every checkInput
+    // What the mesh shows since the last WriteMesh: valid while no step changed buffer2 and the
+    // scale and the component are those it was written with.
+    bool shownValid_ = false;
+    float shownScale_ = 0.0f;
+    int shownComponent_ = -1;
 };
 
 }  // namespace squish

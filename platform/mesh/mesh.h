@@ -50,6 +50,9 @@ public:
 
     // Copies the positions; no allocation when the count is unchanged.
     void SetVertices(std::span<const Vector3> positions);
+    // For a writer that has written `vertices` in place (the count unchanged): bumps the version
+    // as SetVertices() does, and keeps what the recomputation knows of the triangles and uv.
+    void MarkVerticesChanged() { BumpVersion(); }
     void SetNormals(std::span<const Vector3> values);
     void SetUVs(std::span<const Vector2> values);
     void SetTangents(std::span<const Vector4> values);

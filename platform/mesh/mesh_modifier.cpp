@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
+#include "platform/mesh/kernels/shading_kernels.h"
 
 namespace squish {
 
@@ -41,7 +42,44 @@ bool ModifyObject::Setup() {
         bbox = Bounds::FromMinMax(verts[0], verts[0]);
         for (const Vector3& v : verts) bbox.Encapsulate(v);
     }
+    restBounds_ = {};
+    kernels::AddBounds(restBounds_, rest_.data(), static_cast<int>(rest_.size()));
     uploadedModified_ = false;
+    writtenVersion_ = 0;
+    return true;
+}
+
+void ModifyObject::Recalculate(bool bounds) {
+    if (recalcNormals && recalcTangents)
+        mesh->RecalculateNormalsAndTangents();
+    else if (recalcNormals)
+        mesh->RecalculateNormals();
+    else if (recalcTangents)
+        mesh->RecalculateTangents();
+    if (bounds) mesh->RecalculateBounds();
+}
+
+bool ModifyObject::WriteInPlace(MeshModifier& modifier) {
+    if (mesh->vertices.size() != verts.size()) return false;  // resized by someone else: SetVertices mends it
+    MeshWrite write;
+    write.vertices = mesh->vertices;
+    write.mustWrite = !uploadedModified_ || writtenVersion_ == 0 || mesh->version() != writtenVersion_;
+    if (!modifier.WriteMesh(*this, write)) return false;
+    if (!write.wrote) return true;  // the mesh, its normals and bounds show this frame already
+    mesh->MarkVerticesChanged();
+    uploadedModified_ = true;
+    const bool own = recalcBounds && write.axis >= 0 && write.axis <= 2 && !verts.empty();
+    Recalculate(recalcBounds && !own);
+    if (own) {
+        // The other two axes are the rest shape's, bit for bit: their lanes are the rest's.
+        kernels::LaneBounds lanes = restBounds_;
+        for (int l = 0; l < kernels::kBoundsLanes; ++l) {
+            lanes.lo[write.axis][l] = write.bounds.lo[write.axis][l];
+            lanes.hi[write.axis][l] = write.bounds.hi[write.axis][l];
+        }
+        mesh->bounds = lanes.Result();
+    }
+    writtenVersion_ = mesh->version();
     return true;
 }
 
@@ -53,8 +91,11 @@ void ModifyObject::RunModifiers(Engine& engine) {
                filter && filter->sharedMesh && filter->sharedMesh != mesh) {
         if (!Setup()) return;
     }
-    int applied = 0;
     const auto& components = gameObject().components();
+    int enabled = 0;
+    for (const auto& component : components)
+        if (auto* modifier = dynamic_cast<MeshModifier*>(component.get()); modifier && modifier->enabled()) ++enabled;
+    int applied = 0;
     for (size_t i = 0; i < components.size(); ++i) {
         auto* modifier = dynamic_cast<MeshModifier*>(components[i].get());
         if (!modifier || !modifier->enabled()) continue;
@@ -62,6 +103,7 @@ void ModifyObject::RunModifiers(Engine& engine) {
         modifier->invtm = modifier->tm.Inverse();
         ModContext context{*this, engine};
         if (!modifier->ModLateUpdate(context)) continue;
+        if (enabled == 1 && WriteInPlace(*modifier)) return;
         // A later modifier starts from the previous one's result.
         if (applied > 0) std::swap(verts, sverts);
         modifier->Modify(*this);
@@ -76,9 +118,8 @@ void ModifyObject::RunModifiers(Engine& engine) {
         mesh->SetVertices(sverts);
         uploadedModified_ = true;
     }
-    if (recalcNormals) mesh->RecalculateNormals();
-    if (recalcBounds) mesh->RecalculateBounds();
-    if (recalcTangents) mesh->RecalculateTangents();
+    writtenVersion_ = 0;
+    Recalculate(recalcBounds);
 }
 
 // =============================================================================================

@@ -14,16 +14,23 @@
 // swaps the two arrays between them and restores the rest shape afterwards). A frame in which
 // no modifier modifies leaves the mesh as it is, unless the last upload was modified and the
 // modifiers have all gone quiet (disabled): then the rest shape is written back once.
+// An object with one enabled modifier that writes the mesh in place (WriteMesh) skips `sverts`:
+// the modifier writes the mesh's own vertex array, may leave it alone on a frame whose result is
+// what the mesh already holds (then nothing is recomputed and the mesh's version stays, so the
+// renderer uploads nothing), and may hand over the bounds of the one axis it moves.
 // Nothing allocates per frame: the arrays are sized when the host sets up.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/geometry.h"
 #include "platform/base/math.h"
 #include "platform/core/engine.h"
+#include "platform/mesh/kernels/shading_terms.h"
 #include "platform/mesh/mesh.h"
 
 namespace squish {
@@ -34,6 +41,20 @@ class ModifyObject;
 struct ModContext {
     ModifyObject& host;
     Engine& engine;
+};
+
+// What a modifier that writes the mesh in place (MeshModifier::WriteMesh) is given and reports.
+struct MeshWrite {
+    std::span<Vector3> vertices;  // the mesh's own positions, one per rest vertex
+    // False when the mesh holds exactly what this modifier wrote last, untouched since.
+    bool mustWrite = true;
+    // Reported: false when the mesh already shows this frame's result (nothing was written).
+    bool wrote = false;
+    // Reported: the one axis (0 x, 1 y, 2 z) in which the result differs from the rest shape,
+    // with that axis's lanes of `bounds` filled as LaneBounds fills them; -1 when the result may
+    // differ anywhere (the host then recomputes the bounds itself).
+    int axis = -1;
+    kernels::LaneBounds bounds;
 };
 
 class MeshModifier : public Component {
@@ -62,6 +83,13 @@ public:
     }
     // Writes every host.sverts[i] from host.verts[i].
     virtual void Modify(ModifyObject& host) = 0;
+    // The same result written straight into write.vertices, for a modifier alone on its object:
+    // true when done (see MeshWrite), false to have the host call Modify and copy instead.
+    virtual bool WriteMesh(ModifyObject& host, MeshWrite& write) {
+        (void)host;
+        (void)write;
+        return false;
+    }
 };
 
 class ModifyObject : public Component {
@@ -91,7 +119,13 @@ public:
     void OnEnable() override;
 
 private:
-    std::vector<Vector3> rest_;  // the rest shape, to restore `verts` after a chain
+    // The modifiers' upload when one of them writes the mesh in place; false: copy `sverts`.
+    bool WriteInPlace(MeshModifier& modifier);
+    void Recalculate(bool bounds);
+
+    std::vector<Vector3> rest_;         // the rest shape, to restore `verts` after a chain
+    kernels::LaneBounds restBounds_;    // of the rest shape, for the axes an in-place write keeps
+    std::uint64_t writtenVersion_ = 0;  // the mesh's version after the last in-place write
     bool uploadedModified_ = false;
     bool reportedMissing_ = false;
     bool registered_ = false;

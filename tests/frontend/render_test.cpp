@@ -197,14 +197,13 @@ TEST_F(RenderTest, MeshesUploadOncePerChange) {
     Step(3);
     const int start = renderer_->meshUploads();
     const int uvs = renderer_->uvUploads();
-    // Nothing presses the deformer slime: its mesh is still rewritten every frame (one upload
-    // per frame each for it and the ripple), and the static tub and shadows never again.
+    // Nothing presses the slimes: the ripple at rest writes its mesh no more, a deformer slime
+    // at most once a frame, and the static tub and shadows never again.
     Step(4);
     EXPECT_EQ(renderer_->uvUploads(), uvs) << "a deforming mesh keeps its texture coordinates on the GPU";
     const int perFrame = (renderer_->meshUploads() - start) / 4;
     EXPECT_EQ((renderer_->meshUploads() - start) % 4, 0);
-    EXPECT_GE(perFrame, 1);
-    EXPECT_LE(perFrame, 2);
+    EXPECT_LE(perFrame, 1);
     const int textures = renderer_->textureUploads();
     Step(2);
     EXPECT_EQ(renderer_->textureUploads(), textures) << "textures upload once";

@@ -478,10 +478,15 @@ TEST_P(RippleExactness, WavesAndDisplacementMatchThePlainFormulaBitForBit) {
         ASSERT_EQ(FirstBitDifference(ripple.input, plain.input), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(ripple.buffer1, plain.buffer1), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(ripple.buffer2, plain.buffer2), -1) << "frame " << frame;
-        ASSERT_EQ(FirstBitDifference(host.sverts, plainOut), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(host.mesh->vertices, plainOut), -1) << "frame " << frame;
+        // The bounds the ripple hands over are those the mesh would find itself.
+        Mesh plainMesh(*host.mesh);
+        plainMesh.RecalculateBounds();
+        const Vector3 got[] = {host.mesh->bounds.center, host.mesh->bounds.extents};
+        const Vector3 want[] = {plainMesh.bounds.center, plainMesh.bounds.extents};
+        ASSERT_EQ(FirstBitDifference(got, want), -1) << "frame " << frame;
     }
-    EXPECT_NE(FirstBitDifference(host.sverts, host.verts), -1) << "the surface moved";
+    EXPECT_NE(FirstBitDifference(host.mesh->vertices, host.verts), -1) << "the surface moved";
 }
 
 INSTANTIATE_TEST_SUITE_P(GridsAndFlavours, RippleExactness,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine.h"
@@ -96,6 +97,47 @@ TEST_F(RippleTest, FirstFrameBuildsTheGridAndLeavesTheMeshAlone) {
         EXPECT_NEAR(mapped.x, host->verts[i].x, 1e-6f) << i;
         EXPECT_NEAR(ripple.Map(-1, host->verts[i]).y, host->verts[i].y, 1e-6f) << i;
     }
+}
+
+// The mesh is written, recomputed and uploaded only on frames whose shown heights changed: not on
+// the frames whose step writes buffer1, not while the surface is at rest; the scale's change and
+// HeightsChanged() write it anew. What is written is what the copying path gives.
+TEST_F(RippleTest, TheMeshChangesOnlyWhenTheShownHeightsDo) {
+    MeldDynamicRipple& ripple = MakeRipple(24, 20);
+    const std::shared_ptr<Mesh> mesh = ripple.gameObject().GetComponent<MeshFilter>()->mesh();
+    Step(2);  // the set-up frame, then the first write (a flat surface)
+    std::uint64_t version = mesh->version();
+    Step(4);
+    EXPECT_EQ(mesh->version(), version) << "a surface at rest is not uploaded";
+    ripple.splashAtPoint(12, 10, 1.0f);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool writesBuffer2 = ripple.swapMe;
+        Step();
+        EXPECT_EQ(mesh->version() != version, writesBuffer2) << frame;
+        version = mesh->version();
+        // The copying path, on a copy of the mesh: the ripple's Modify, SetVertices, the recomputations.
+        Mesh plain(*mesh);
+        ripple.Modify(*host);
+        plain.SetVertices(host->sverts);
+        plain.RecalculateNormals();
+        plain.RecalculateBounds();
+        ASSERT_EQ(FirstBitDifference(mesh->vertices, plain.vertices), -1) << frame;
+        ASSERT_EQ(FirstBitDifference(mesh->normals, plain.normals), -1) << frame;
+        ASSERT_EQ(mesh->bounds, plain.bounds) << frame;
+    }
+    // Steps that write buffer1, where only the scale, or HeightsChanged(), makes a write.
+    if (ripple.swapMe) Step();
+    ASSERT_FALSE(ripple.swapMe);
+    version = mesh->version();
+    ripple.scale = 2.0f;
+    Step();
+    EXPECT_NE(mesh->version(), version);
+    Step();
+    ASSERT_FALSE(ripple.swapMe);
+    version = mesh->version();
+    ripple.HeightsChanged();
+    Step();
+    EXPECT_NE(mesh->version(), version);
 }
 
 TEST_F(RippleTest, DragLeavesAnUnbrokenLineOfWakes) {

@@ -55,6 +55,37 @@ public:
     Vector3 offset;
 };
 
+// Lifts every vertex along y by `lift`, straight into the mesh; writes nothing while the lift
+// stays what the mesh shows, unless the host says the mesh may have changed.
+class InPlaceLift : public MeshModifier {
+public:
+    void Modify(ModifyObject& host) override {
+        ++modifies;
+        for (size_t i = 0; i < host.verts.size(); ++i) host.sverts[i] = host.verts[i] + Vector3{0, lift, 0};
+    }
+    bool WriteMesh(ModifyObject& host, MeshWrite& write) override {
+        ++writes;
+        if (!write.mustWrite && lift == shown) return true;
+        kernels::LaneBounds lanes;
+        for (size_t i = 0; i < host.verts.size(); ++i) {
+            write.vertices[i] = host.verts[i] + Vector3{0, lift, 0};
+            lanes.Add(static_cast<int>(i), write.vertices[i]);
+        }
+        write.wrote = true;
+        write.axis = handsOverBounds ? 1 : -1;
+        for (int l = 0; l < kernels::kBoundsLanes; ++l) {
+            write.bounds.lo[1][l] = lanes.lo[1][l];
+            write.bounds.hi[1][l] = lanes.hi[1][l];
+        }
+        shown = lift;
+        return true;
+    }
+    float lift = 0.5f;
+    float shown = -1.0f;
+    bool handsOverBounds = true;
+    int writes = 0, modifies = 0;
+};
+
 class Recorder : public Component {
 public:
     explicit Recorder(Calls& calls) : calls_(calls) {}
@@ -169,6 +200,61 @@ TEST_F(MeshModifiers, PlacementIsRefreshedBeforeTheLateStep) {
     EXPECT_EQ(tilt->tm.MultiplyPoint3x4({0, 0, 0}), (Vector3{1, 2, 3}));
     EXPECT_EQ(tilt->invtm.MultiplyPoint3x4({1, 2, 3}), (Vector3{0, 0, 0}));
     (void)object;
+}
+
+class InPlaceWrites : public test::EngineTest {
+protected:
+    InPlaceWrites() {
+        GameObject& object = engine->CreateObject("Lifted");
+        object.AddComponent<MeshFilter>().sharedMesh = test::MakeQuad();
+        host = &object.AddComponent<ModifyObject>();
+        lift = &object.AddComponent<InPlaceLift>();
+        mesh = object.GetComponent<MeshFilter>()->mesh();
+    }
+    ModifyObject* host = nullptr;
+    InPlaceLift* lift = nullptr;
+    std::shared_ptr<Mesh> mesh;
+};
+
+TEST_F(InPlaceWrites, TheModifierWritesTheMeshAndTheHostRecomputesOnlyWhatChanged) {
+    Step();
+    ASSERT_EQ(lift->writes, 1);
+    EXPECT_EQ(lift->modifies, 0);
+    EXPECT_EQ(host->sverts, host->verts) << "the copy is not used";
+    EXPECT_EQ(mesh->vertices[2], (Vector3{1, 1.5f, 0}));
+    Mesh plain(*mesh);
+    plain.RecalculateBounds();
+    plain.RecalculateNormals();
+    EXPECT_EQ(mesh->bounds, plain.bounds);
+    EXPECT_EQ(mesh->normals, plain.normals);
+
+    // Nothing new to show: no write, no recomputation, the version stays (no upload).
+    const auto version = mesh->version();
+    Step(2);
+    EXPECT_EQ(lift->writes, 3);
+    EXPECT_EQ(mesh->version(), version);
+
+    // Someone else wrote the mesh: the host asks for the whole result again.
+    mesh->SetVertices(std::vector<Vector3>(4, Vector3{9, 9, 9}));
+    Step();
+    EXPECT_EQ(mesh->vertices[0], (Vector3{-1, -0.5f, 0}));
+    EXPECT_NE(mesh->version(), version);
+}
+
+TEST_F(InPlaceWrites, BoundsTheModifierDoesNotHandOverAreRecomputed) {
+    lift->handsOverBounds = false;
+    lift->lift = 3.0f;
+    Step();
+    EXPECT_EQ(mesh->bounds.max(), (Vector3{1, 4, 0}));
+    EXPECT_EQ(mesh->bounds.min(), (Vector3{-1, 2, 0}));
+}
+
+TEST_F(InPlaceWrites, ASecondModifierTakesTheCopyingChain) {
+    host->gameObject().AddComponent<ShiftModifier>(Vector3{0, 0, 10});
+    Step();
+    EXPECT_EQ(lift->writes, 0);
+    EXPECT_EQ(lift->modifies, 1);
+    EXPECT_EQ(mesh->vertices[2], (Vector3{1, 1.5f, 10}));
 }
 
 TEST_F(MeshModifiers, HostWithoutAMeshSaysWhichObject) {
