@@ -43,14 +43,6 @@ struct DeformerPressConstants {
     float dt = 0.0f;
 };
 
-struct RippleConstants {
-    int cols = 0;
-    int rows = 0;
-    float speed = 0.0f;
-    float damping = 0.0f;
-    float inputdamp = 0.0f;
-};
-
 // The same loops, once per flavour: namespaces sse2 and avx2 (kernels_sse2.cpp,
 // kernels_avx2.cpp). Calling an avx2 one on a processor without AVX2 is a programming mistake;
 // the public functions dispatch on ActiveIsa().
@@ -62,8 +54,6 @@ void JellyPressesAndStep(const JellyState& s, const JellyPressConstants* presses
 void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
                   Vector3* meshOut) noexcept;
 void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;
-void RippleStep(const float* source, float* dest, float* input, const float* blockers,
-                const RippleConstants& c) noexcept;
 void PressPowers(const float* r, float* out, int count, float aoe) noexcept;
 }  // namespace sse2
 
@@ -75,8 +65,6 @@ void JellyPressesAndStep(const JellyState& s, const JellyPressConstants* presses
 void DeformerStep(const DeformerState& s, float springForce, float damp, float dt, float dtOverScale,
                   Vector3* meshOut) noexcept;
 void DeformerPress(const DeformerState& s, const DeformerPressConstants& c) noexcept;
-void RippleStep(const float* source, float* dest, float* input, const float* blockers,
-                const RippleConstants& c) noexcept;
 void PressPowers(const float* r, float* out, int count, float aoe) noexcept;
 }  // namespace avx2
 

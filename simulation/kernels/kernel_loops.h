@@ -16,7 +16,6 @@ using detail::DeformerPressConstants;
 using detail::JellyPressConstants;
 using detail::JellyStepConstants;
 using detail::PowKind;
-using detail::RippleConstants;
 
 // =============================================================================================
 // r^aoe per lane, as press_power.h defines it: the shortcut where it is proven to equal powf,
@@ -395,46 +394,6 @@ inline void DeformerPressLoop(const DeformerState& s, const DeformerPressConstan
     const DeformerState t{tail.position(), tail.velocity(), tail.rest(), P::kLanes};
     DeformerPressBlock<P>(t, 0, c);
     tail.StoreVelocity(s.velocity, i, n - i);
-}
-
-// =============================================================================================
-// Ripple wave step over the interior cells. The plain form damps `input` over every interior
-// cell in a first pass and then forms every new height in a second; the second pass reads
-// input[i] only at its own cell, so doing both per cell in one sweep gives the same values:
-//   input[i] = input[i] * inputdamp;
-//   s = ((src[i-1] + src[i+1]) + src[i-cols]) + src[i+cols];
-//   dst[i] = input[i] + (s * speed - dst[i]);  dst[i] = dst[i] * damping  [* blockers[i]].
-// Cells are independent (source and destination are different buffers), so lanes are too.
-// =============================================================================================
-template <class P, bool kBlockers>
-inline void RippleStepLoop(const float* src, float* dst, float* input, const float* blockers,
-                           const RippleConstants& c) {
-    const int cols = c.cols;
-    const P speed = P::Set(c.speed), damping = P::Set(c.damping), inputdamp = P::Set(c.inputdamp);
-    for (int y = 1; y < c.rows - 1; ++y) {
-        const int row = y * cols;
-        int x = 1;
-        for (; x + P::kLanes <= cols - 1; x += P::kLanes) {
-            const int i = row + x;
-            const P in = P::Load(input + i) * inputdamp;
-            P::Store(input + i, in);
-            const P s =
-                ((P::Load(src + i - 1) + P::Load(src + i + 1)) + P::Load(src + i - cols)) + P::Load(src + i + cols);
-            P d = in + (s * speed - P::Load(dst + i));
-            d = d * damping;
-            if constexpr (kBlockers) d = d * P::Load(blockers + i);
-            P::Store(dst + i, d);
-        }
-        for (; x < cols - 1; ++x) {
-            const int i = row + x;
-            input[i] = input[i] * c.inputdamp;
-            const float s = ((src[i - 1] + src[i + 1]) + src[i - cols]) + src[i + cols];
-            float d = input[i] + (s * c.speed - dst[i]);
-            d = d * c.damping;
-            if constexpr (kBlockers) d = d * blockers[i];
-            dst[i] = d;
-        }
-    }
 }
 
 }  // namespace squish::kernels::SQUISH_KERNEL_TARGET
