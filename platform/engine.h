@@ -29,12 +29,16 @@
 // a scene runs before any start-up step. Outside a batch, AddComponent runs them at once.
 // Deactivating an object stops its components' routines; disabling a component does not.
 // Delayed calls (Invoke) run even while the object is inactive and end only with the component.
+//
+// Game code has one thread. Inside one engine call a long vector loop (mesh shading, a soft
+// body's step) may run its pieces on JobPool::Shared(), which finishes them all before returning.
 // ---------------------------------------------------------------------------------------------
 #pragma once
 
 #include "platform/base/color.h"
 #include "platform/base/coroutine.h"
 #include "platform/base/geometry.h"
+#include "platform/base/job_pool.h"
 #include "platform/base/log.h"
 #include "platform/base/math.h"
 #include "platform/base/random.h"
