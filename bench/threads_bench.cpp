@@ -1,5 +1,5 @@
 // How the loops that the shared job pool cuts into pieces scale over threads (second argument:
-// 1, 2, 4, 8): mesh shading (normals and tangents) on 40 k and 160 k vertices, the deformer's
+// 1, 2, 4, 8): mesh shading (normals and tangents) on 40 k and 160 k vertices (and 10 k), the deformer's
 // frame and the jelly's frame on 160 k with ten fingers. Wall time (UseRealTime): the caller
 // waits for every piece. Every other benchmark of this binary runs with a pool of one thread, so
 // its figures stay those of one core (bench/README.md).
@@ -121,12 +121,18 @@ void SizesAndThreads(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
+// Just above MeshShading::kThreadedVertices: whether the threaded sweeps pay off where they start.
+void ThresholdAndThreads(benchmark::internal::Benchmark* b) {
+    for (int t : {1, 2, 4}) b->Args({10000, t});
+    b->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
 void LargeAndThreads(benchmark::internal::Benchmark* b) {
     for (int t : {1, 2, 4, 8}) b->Args({160000, t});
     b->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
-BENCHMARK(BM_ThreadsMeshShading)->Apply(SizesAndThreads);
+BENCHMARK(BM_ThreadsMeshShading)->Apply(ThresholdAndThreads)->Apply(SizesAndThreads);
 BENCHMARK(BM_ThreadsDeformerFrame)->Apply(SizesAndThreads);
 BENCHMARK(BM_ThreadsJellyFrame)->Apply(LargeAndThreads);
 
