@@ -151,6 +151,9 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         }
     }
 
+    // Before the engine and the first scene: every loop of the run cuts its pieces for this pool.
+    JobPool::SetSharedThreads(o.threads.value_or(JobPool::DefaultThreads()));
+
     StartupProfile profile;
     StartupStopwatch watch;
     const size_t assetsBefore = ContentAssets::Get().builds().size();

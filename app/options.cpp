@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "app/usage_text.h"
+#include "platform/engine.h"
 #include "slimes/slime_making.h"
 
 namespace squish {
+
+static_assert(kMaxThreads == JobPool::kMaxThreads, "--threads states the job pool's bound");
 
 namespace {
 
@@ -62,7 +65,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.monkey = true;
         } else if (name == "--scene" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
                    name == "--record" || name == "--replay" || name == "--seed" || name == "--size" ||
-                   name == "--ads" || name == "--ad-delay" || name == "--slime") {
+                   name == "--ads" || name == "--ad-delay" || name == "--slime" || name == "--threads") {
             if (!takeValue() || value.empty()) return fail(name + " needs a value");
             if (name == "--scene") o.scene = value;
             if (name == "--data-dir") o.dataDir = value;
@@ -71,6 +74,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (name == "--replay") o.replay = value;
             if (name == "--frames" && (!ParseNumber(value, o.frames) || o.frames <= 0))
                 return fail("--frames needs a whole number above 0, not '" + value + "'");
+            if (name == "--threads") {
+                int threads = 0;
+                if (!ParseNumber(value, threads) || threads < 1 || threads > kMaxThreads)
+                    return fail("--threads needs a whole number from 1 to " + std::to_string(kMaxThreads) + ", not '" +
+                                value + "'");
+                o.threads = threads;
+            }
             if (name == "--seed") {
                 std::uint64_t seed = 0;
                 if (!ParseNumber(value, seed))

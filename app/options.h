@@ -23,6 +23,8 @@ struct SlimeChoice {
 // 0.6 GB of buffers and 0.8 GB with a screenshot, where 8192 x 8192 would be 3 GB.
 inline constexpr int kMinSide = 16;
 inline constexpr int kMaxSide = 4096;
+// The bound of --threads: the job pool's own (JobPool::kMaxThreads).
+inline constexpr int kMaxThreads = 16;
 
 struct AppOptions {
     std::string scene;                  // --scene NAME: start there instead of the build's first scene
@@ -40,7 +42,10 @@ struct AppOptions {
     std::optional<SlimeChoice> slime;  // --slime TYPE[:TEXTURE]: the play scene shows it (and starts there)
     bool profileStartup = false;       // --profile-startup: print the start-up phases and peak memory
     bool monkey = false;               // --monkey: play at random and check the game (see app/monkey.h)
-    bool help = false;                 // --help, -h: print the usage text
+    // --threads N: threads of the job pool that mesh shading and the soft bodies share, the main
+    // thread included, 1..kMaxThreads (none given: JobPool::DefaultThreads()).
+    std::optional<int> threads;
+    bool help = false;  // --help, -h: print the usage text
 };
 
 struct ParsedOptions {

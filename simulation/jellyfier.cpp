@@ -78,29 +78,16 @@ void Jellyfier::UpdateVertices() {
     const kernels::JellyState state = State();
     const float dt = engine().time.deltaTime;
     const Mesh::VertexWrite what{.tangents = true, .bounds = true, .columns = state.position};
-    JobPool& pool = JobPool::Shared();
-    if (state.count >= kParallelVertices && pool.threads() > 1 && mesh->vertexCount() == state.count) {
-        // Large slimes: the presses and the step in vertex pieces on the pool, straight into the
-        // mesh and the position columns; then the mesh's bounds, normals and tangents read them
-        // (its writer has nothing left to write). Each vertex goes through the same operations
-        // whichever piece it is in, so the bits do not depend on the number of threads.
-        Vector3* out = mesh->vertices.data();
-        pool.ParallelFor(static_cast<size_t>(state.count), kParallelGrain, [&](size_t begin, size_t end) {
-            pending_.ApplyAndStep(state.Slice(static_cast<int>(begin), static_cast<int>(end)), out + begin, bounceSpeed,
-                                  stiffness, dt);
-        });
-        mesh->WriteVerticesAndRecalculate([](int, int, Vector3*) {}, what);
-    } else {
-        // Each piece of vertices takes the frame's presses and is stepped just before the normals
-        // and tangents read it (and the bounds take it in), and they read the position columns in
-        // place: one pass over the vertices for presses, step and mesh.
-        spring_body::WriteIntoMesh(
-            *mesh, state.count,
-            [&](int begin, int end, Vector3* out) {
-                pending_.ApplyAndStep(state.Slice(begin, end), out + begin, bounceSpeed, stiffness, dt);
-            },
-            what);
-    }
+    // Each piece of vertices takes the frame's presses and is stepped just before the normals and
+    // tangents read it (and the bounds take it in), and they read the position columns in place:
+    // one pass over the vertices for presses, step and mesh. Above the mesh shading's threshold the
+    // pieces run on the job pool; each vertex goes through the same operations in any piece.
+    spring_body::WriteIntoMesh(
+        *mesh, state.count,
+        [&](int begin, int end, Vector3* out) {
+            pending_.ApplyAndStep(state.Slice(begin, end), out + begin, bounceSpeed, stiffness, dt);
+        },
+        what);
     pending_.Clear();
     currentMeshVertices = mesh->vertices;
 }

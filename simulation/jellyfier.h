@@ -136,11 +136,6 @@ public:
     static constexpr float kContactAoe = 1.0f;
     static constexpr float kContactSum = 0.005f;
 
-    // From this many vertices the presses and the step run in pieces on JobPool::Shared() (when
-    // it has more than one thread); below it waking the workers costs more than it gains.
-    static constexpr int kParallelVertices = 20000;
-    static constexpr size_t kParallelGrain = 4096;  // vertices: whole pieces of at least this
-
 private:
     [[nodiscard]] kernels::JellyState State();
 

@@ -65,7 +65,11 @@ void MeshDeformer::AddDeformingForce(Vector3 point, float force) {
     // An object scaled to 0 along an axis has no inverse there: such a press would write NaN
     // into every velocity, so it is dropped (Update reports the scale).
     if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z)) return;
-    kernels::DeformerPressVertices(State(), local, force, uniformScale, engine().time.deltaTime);
+    const kernels::DeformerState state = State();
+    const float dt = engine().time.deltaTime;
+    spring_body::ForEachPiece(state.count, [&](int begin, int end) {
+        kernels::DeformerPressVertices(state.Slice(begin, end), local, force, uniformScale, dt);
+    });
 }
 
 void MeshDeformer::AddForceToVertex(int i, Vector3 point, float force) {

@@ -13,6 +13,15 @@ constexpr bool kHaveThreads = false;
 constexpr bool kHaveThreads = true;
 #endif
 
+// True on a thread while it runs a piece of a loop: a loop started there runs on that thread.
+thread_local bool insidePiece = false;
+
+struct PieceScope {
+    bool outer = insidePiece;
+    PieceScope() { insidePiece = true; }
+    ~PieceScope() { insidePiece = outer; }
+};
+
 std::unique_ptr<JobPool>& SharedSlot() {
     static std::unique_ptr<JobPool> pool;
     return pool;
@@ -48,7 +57,8 @@ JobPool::Cut JobPool::CutFor(std::size_t count, std::size_t grain) const noexcep
 }
 
 void JobPool::Run(const Cut& cut, Entry entry, void* body) {
-    if (cut.pieces <= 1 || workers_.empty()) {
+    if (cut.pieces <= 1 || workers_.empty() || insidePiece) {
+        const PieceScope scope;
         for (int i = 0; i < cut.pieces; ++i) entry(body, cut.PieceBegin(i), cut.PieceBegin(i + 1));
         return;
     }
@@ -70,6 +80,7 @@ void JobPool::Run(const Cut& cut, Entry entry, void* body) {
 }
 
 void JobPool::RunPieces() {
+    const PieceScope scope;
     for (;;) {
         const int i = nextPiece_.fetch_add(1, std::memory_order_relaxed);
         if (i >= cut_.pieces) return;

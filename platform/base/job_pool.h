@@ -4,7 +4,9 @@
 //
 // The pieces depend only on the count, the grain and the pool's size, never on timing; a body that
 // writes only inside its own piece (and keeps a piece's sums in the order one thread would) gives the
-// same bits for any size of pool. Bodies must not throw and must not call ParallelFor again.
+// same bits for any size of pool. Bodies must not throw. A ParallelFor called from inside a body
+// (a soft body's step that a mesh's shading calls piece by piece) runs its pieces there, one after
+// another: the same pieces, so the same bits, and no thread waits on itself.
 #pragma once
 
 #include <atomic>
@@ -45,7 +47,7 @@ public:
     [[nodiscard]] Cut CutFor(std::size_t count, std::size_t grain) const noexcept;
 
     // Calls body(begin, end) once per piece of CutFor(count, grain). A loop of fewer than two
-    // grains runs on the caller alone.
+    // grains, or one started inside another loop's body, runs on the caller alone.
     template <class Body>
     void ParallelFor(std::size_t count, std::size_t grain, Body&& body) {
         using B = std::remove_reference_t<Body>;

@@ -87,7 +87,9 @@ public:
     // RecalculateNormalsAndTangents()) and RecalculateBounds(), in less time: the mesh calls
     // `write` in pieces, in increasing order from vertex 0, each just before the first
     // triangles that read it, and takes each piece in while it is still in the near caches.
-    // The vertex count stays.
+    // A mesh of MeshShading::kThreadedVertices or more, with a shared job pool of several
+    // threads, calls `write` for a few large pieces on those threads at once, in no set order:
+    // each call must then touch only the state of its own vertices. The vertex count stays.
     struct VertexWrite {
         bool tangents = false;
         bool bounds = false;

@@ -19,6 +19,36 @@ constexpr int kShortestRun = 8;
 constexpr int kLongestStride = 4;
 // Floats in the widest vector (AVX2).
 constexpr int kRunSlotAlign = 8;
+// The threaded sweeps cut runs longer than this into chunks (a multiple of kRunSlotAlign, so a
+// chunk's slots stay aligned), so that no piece waits on one long run.
+constexpr int kChunk = 2048;
+// The least a piece of a threaded sweep takes: vertices (a multiple of kBoundsLanes and of the
+// widest vector) and items (triangles or vertices); fewer would cost more in hand-over than work.
+constexpr std::size_t kPieceVertices = 2048;
+constexpr std::size_t kPieceItems = 2048;
+
+// Runs [runs, runsEnd) whose first item lies in [begin, end), and the loose items after them.
+kernels::ShadingRange RangeOf(const std::vector<int>& itemsBefore, int looseCount, std::size_t begin, std::size_t end) {
+    const int runs = static_cast<int>(itemsBefore.size()) - 1;
+    const int runItems = itemsBefore.back();
+    const auto firstAt = [&](std::size_t item) {
+        return static_cast<int>(
+            std::lower_bound(itemsBefore.begin(), itemsBefore.begin() + runs, static_cast<int>(item)) -
+            itemsBefore.begin());
+    };
+    const auto looseAt = [&](std::size_t item) { return std::clamp(static_cast<int>(item) - runItems, 0, looseCount); };
+    return {firstAt(begin), firstAt(end), looseAt(begin), looseAt(end)};
+}
+
+// `piece` folded into `into` as if its vertices had come after those of `into` (see LaneBounds:
+// each lane keeps the first extreme, so folding pieces in order gives the bits of one pass).
+void FoldBounds(kernels::LaneBounds& into, const kernels::LaneBounds& piece) {
+    for (int a = 0; a < 3; ++a)
+        for (int l = 0; l < kernels::kBoundsLanes; ++l) {
+            into.lo[a][l] = piece.lo[a][l] < into.lo[a][l] ? piece.lo[a][l] : into.lo[a][l];
+            into.hi[a][l] = piece.hi[a][l] > into.hi[a][l] ? piece.hi[a][l] : into.hi[a][l];
+        }
+}
 
 }  // namespace
 
@@ -132,6 +162,7 @@ void MeshShading::Build(const MeshArrays& mesh) {
     }
 
     Schedule(made);
+    Chunk();
 
     for (auto& column : columns_) column.assign(static_cast<size_t>(n), 0.0f);
     for (auto& term : terms_) term.assign(static_cast<size_t>(slots), 0.0f);
@@ -237,6 +268,45 @@ void MeshShading::Schedule(const std::vector<std::pair<bool, int>>& made) {
     looseSums_.assign(static_cast<size_t>(looseCount) * 9, 0.0f);
 }
 
+void MeshShading::Chunk() {
+    chunkFaceRuns_.clear();
+    faceItemsBefore_.clear();
+    int items = 0;
+    for (const kernels::FaceRun& r : faceRuns_)
+        for (int k = 0; k < r.count; k += kChunk) {
+            const int count = std::min(kChunk, r.count - k);
+            chunkFaceRuns_.push_back({r.a + k, r.b + k, r.c + k, count, r.slot + k});
+            faceItemsBefore_.push_back(items);
+            items += count;
+        }
+    faceItemsBefore_.push_back(items);
+
+    chunkVertexRuns_.clear();
+    chunkRunSlots_.clear();
+    vertexItemsBefore_.clear();
+    items = 0;
+    for (const kernels::VertexRun& r : vertexRuns_)
+        for (int k = 0; k < r.count; k += kChunk) {
+            const int count = std::min(kChunk, r.count - k);
+            chunkVertexRuns_.push_back({r.first + k, count, r.degree, static_cast<int>(chunkRunSlots_.size())});
+            for (int d = 0; d < r.degree; ++d)
+                chunkRunSlots_.push_back(runSlots_[static_cast<size_t>(r.slots + d)] + k);
+            vertexItemsBefore_.push_back(items);
+            items += count;
+        }
+    vertexItemsBefore_.push_back(items);
+
+    const int looseCount = static_cast<int>(looseVertices_.size() / 3);
+    wholeLooseSteps_.clear();
+    wholeLooseSteps_.reserve(static_cast<size_t>(looseCount) * 4);
+    for (int l = 0; l < looseCount; ++l) {
+        const int first = looseVertices_[static_cast<size_t>(l) * 3 + 1],
+                  degree = looseVertices_[static_cast<size_t>(l) * 3 + 2];
+        wholeLooseSteps_.insert(wholeLooseSteps_.end(),
+                                {l, first, first + degree, kernels::kFirstStep | kernels::kLastStep});
+    }
+}
+
 void MeshShading::PlainWalk(const MeshArrays& mesh, bool wantNormals, bool wantTangents,
                             std::vector<Vector3> (&sums)[3]) {
     const std::vector<Vector3>& v = mesh.vertices;
@@ -324,9 +394,44 @@ void MeshShading::Recalculate(const MeshArrays& mesh, bool wantNormals, bool wan
     w.wantNormals = wantNormals;
     w.wantTangents = wantTangents;
 
+    JobPool& pool = JobPool::Shared();
+    if (pool.threads() > 1 && n >= static_cast<size_t>(kThreadedVertices)) return RecalculateThreaded(pool, w);
     if (!writer.write || w.uv) kernels::SplitColumns(w);
     kernels::ShadeParts(w, parts_.data(), static_cast<int>(parts_.size()));
 #endif
 }
+
+#if defined(SQUISH_KERNELS_X86)
+void MeshShading::RecalculateThreaded(JobPool& pool, kernels::ShadingWork& w) {
+    const size_t n = static_cast<size_t>(w.vertexCount);
+    // Each piece bounds its own vertices; folded in piece order afterwards.
+    const JobPool::Cut cut = pool.CutFor(n, kPieceVertices);
+    kernels::LaneBounds* const bounds = w.bounds;
+    if (bounds)
+        for (int p = 0; p < cut.pieces; ++p) pieceBounds_[p] = kernels::LaneBounds{};
+    pool.ParallelFor(n, kPieceVertices, [&](size_t begin, size_t end) {
+        kernels::LaneBounds* own = bounds ? &pieceBounds_[begin / cut.step] : nullptr;
+        kernels::PrepareRange(w, static_cast<int>(begin), static_cast<int>(end), own);
+    });
+    if (bounds)
+        for (int p = 0; p < cut.pieces; ++p) FoldBounds(*bounds, pieceBounds_[p]);
+
+    w.faceRuns = chunkFaceRuns_.data();
+    const int looseFaces = static_cast<int>(looseFaces_[3].size());
+    const size_t faceItems = static_cast<size_t>(faceItemsBefore_.back() + looseFaces);
+    pool.ParallelFor(faceItems, kPieceItems, [&](size_t begin, size_t end) {
+        kernels::ShadeFaceRange(w, RangeOf(faceItemsBefore_, looseFaces, begin, end));
+    });
+
+    w.vertexRuns = chunkVertexRuns_.data();
+    w.runSlots = chunkRunSlots_.data();
+    w.looseSteps = wholeLooseSteps_.data();
+    const int looseVertices = static_cast<int>(wholeLooseSteps_.size() / 4);
+    const size_t vertexItems = static_cast<size_t>(vertexItemsBefore_.back() + looseVertices);
+    pool.ParallelFor(vertexItems, kPieceItems, [&](size_t begin, size_t end) {
+        kernels::ShadeVertexRange(w, RangeOf(vertexItemsBefore_, looseVertices, begin, end));
+    });
+}
+#endif
 
 }  // namespace squish

@@ -17,6 +17,12 @@
 // vertices, and consecutive vertices whose k-th triangles sit in consecutive slots. Those run
 // as vector loops over columns, many triangles or vertices per instruction; whatever is not
 // part of a run goes one at a time through the same formulas.
+//
+// On a pool of several threads (JobPool::Shared()) a large mesh goes in three sweeps instead of
+// the parts' one: positions written and split, face terms, vertex sums and finish, each cut into
+// pieces that write apart, runs cut into chunks so that the pieces come out even. Every term and
+// every sum is the same as in the parts, so the bits are the same for any number of threads; what
+// the single sweep gains in cache reuse the threads make up for above kThreadedVertices.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/job_pool.h"
 #include "platform/base/math.h"
 #include "platform/base/simd/cache_line_vector.h"
 #include "platform/mesh/kernels/shading_kernels.h"
@@ -52,6 +59,8 @@ public:
     // With a `writer`, the positions are first written by it, in pieces in increasing order
     // from vertex 0, each just before the triangles that read it (see
     // Mesh::WriteVerticesAndRecalculate); every vertex is written once, whatever is wanted.
+    // On the threaded sweeps the writer is called for pieces on several threads at once, each
+    // vertex once and the pieces in no set order.
     // `writerColumns`, when given, are the writer's own columns of the positions, read in place;
     // `bounds`, when given, gets the written positions (LaneBounds::Add()).
     void Recalculate(const MeshArrays& mesh, bool wantNormals, bool wantTangents, kernels::VertexWriter writer = {},
@@ -61,6 +70,10 @@ public:
     // what runs where no vector flavour does (the scalar flavour, the web build). Triangles
     // naming a vertex that does not exist add nothing. `sums` is its scratch.
     static void PlainWalk(const MeshArrays& mesh, bool wantNormals, bool wantTangents, std::vector<Vector3> (&sums)[3]);
+
+    // Meshes of at least this many vertices take the threaded sweeps when the shared pool has
+    // more than one thread: below it, waking the workers three times costs more than they win.
+    static constexpr int kThreadedVertices = 8192;
 
     // How much of the mesh the vector loops cover (for tests and benchmarks).
     struct Coverage {
@@ -75,6 +88,11 @@ private:
     // Cuts the work into parts, from what Build() made in slot order: (a face run or a loose
     // triangle, the slots made up to it).
     void Schedule(const std::vector<std::pair<bool, int>>& made);
+    // The threaded sweeps' lists, from the table.
+    void Chunk();
+#if defined(SQUISH_KERNELS_X86)
+    void RecalculateThreaded(JobPool& pool, kernels::ShadingWork& w);
+#endif
 
     // What the table was built from.
     std::uint64_t builtFor_ = 0;
@@ -93,6 +111,16 @@ private:
     std::vector<int> looseSteps_;   // see kernels::ShadingWork::looseSteps
     std::vector<float> looseSums_;  // their running sums between steps, 9 floats each
     std::vector<kernels::ShadingPart> parts_;
+
+    // The threaded sweeps' work: runs in chunks of at most kChunk, each with the count of the
+    // sweep's items (triangles, vertices) before it, loose vertices in one step each.
+    std::vector<kernels::FaceRun> chunkFaceRuns_;
+    std::vector<int> faceItemsBefore_;
+    std::vector<kernels::VertexRun> chunkVertexRuns_;
+    std::vector<int> chunkRunSlots_;
+    std::vector<int> vertexItemsBefore_;
+    std::vector<int> wholeLooseSteps_;
+    kernels::LaneBounds pieceBounds_[JobPool::kMaxThreads];
 
     std::vector<Vector3> plainSums_[3];  // PlainWalk()'s scratch
     CacheLineVector<float> columns_[5];  // positions x, y, z and uv, per vertex

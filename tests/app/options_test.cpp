@@ -1,6 +1,8 @@
 // The command line: what each option sets, and the one-line errors (exit code 2) for bad ones.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/options.h"
 
 namespace squish {
@@ -63,6 +65,16 @@ TEST(AppOptions, EveryOptionSetsItsField) {
     EXPECT_TRUE(Parse({"-h"}).options.help);
 }
 
+TEST(AppOptions, ThreadsTakesOneToTheLargestPool) {
+    EXPECT_FALSE(Parse({}).options.threads.has_value());
+    for (const auto& [arg, threads] : {std::pair{"1", 1}, std::pair{"4", 4}, std::pair{"16", 16}}) {
+        const ParsedOptions p = Parse({"--threads", arg});
+        ASSERT_TRUE(p.ok()) << arg << ": " << p.error;
+        EXPECT_EQ(p.options.threads, threads);
+    }
+    EXPECT_EQ(Parse({"--threads=3"}).options.threads, 3);
+}
+
 TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -93,6 +105,12 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--ad-delay", "soon"}, "--ad-delay needs seconds"},
         {{"--ad-delay", "nan"}, "--ad-delay needs seconds"},
         {{"--ad-delay", "3601"}, "--ad-delay needs seconds"},
+        {{"--threads", "0"}, "--threads needs a whole number from 1 to 16, not '0'"},
+        {{"--threads", "17"}, "--threads needs a whole number from 1 to 16"},
+        {{"--threads", "-2"}, "--threads needs a whole number"},
+        {{"--threads", "four"}, "--threads needs a whole number"},
+        {{"--threads", "2.5"}, "--threads needs a whole number"},
+        {{"--threads"}, "--threads needs a value"},
     };
     for (const Case& c : cases) {
         const ParsedOptions p = Parse(c.args);
@@ -115,8 +133,9 @@ TEST(AppOptions, SizeHasTheBoundTheHelpStates) {
 
 TEST(AppOptions, UsageNamesEveryOption) {
     const std::string usage = UsageText();
-    for (const char* option : {"--scene", "--data-dir", "--headless", "--frames", "--screenshot", "--record",
-                               "--replay", "--seed", "--size", "--ads", "--ad-delay", "--help", "SQUISH_FONT"})
+    for (const char* option :
+         {"--scene", "--data-dir", "--headless", "--frames", "--screenshot", "--record", "--replay", "--seed", "--size",
+          "--ads", "--ad-delay", "--threads", "--help", "SQUISH_FONT"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

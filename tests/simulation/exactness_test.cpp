@@ -352,7 +352,7 @@ TEST_P(LargeSlimeExactness, ManyPressesInOneFrameMatchPressingOneAfterAnother) {
 INSTANTIATE_TEST_SUITE_P(Flavours, LargeSlimeExactness, ::testing::ValuesIn(SupportedIsas()),
                          [](const auto& paramInfo) { return FlavourName(paramInfo.param); });
 
-// A slime above the size at which the jelly spreads its presses and step over the job pool: with
+// A slime above the size at which the mesh spreads the presses and step over the job pool: with
 // 1, 2 and 5 threads (different pieces) its mesh keeps the bits of the plain body, frame by frame,
 // under mixed presses (among them one that takes the plain loop).
 class JellyThreadsExactness : public test::SoftBodyTest {
@@ -362,7 +362,7 @@ protected:
 
 TEST_F(JellyThreadsExactness, LargeSlimeGivesThePlainBitsForEveryThreadCount) {
     auto asset = SlimeMesh(64);
-    ASSERT_GE(asset->vertexCount(), Jellyfier::kParallelVertices);
+    ASSERT_GE(asset->vertexCount(), MeshShading::kThreadedVertices);
     for (const int threads : {1, 2, 5}) {
         JobPool::SetSharedThreads(threads);
         ASSERT_EQ(JobPool::Shared().threads(), threads);

@@ -29,6 +29,21 @@ void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexc
     detail::shading_sse2::ShadeParts(w, parts, count);
 }
 
+void PrepareRange(const ShadingWork& w, int begin, int end, LaneBounds* bounds) noexcept {
+    if (ActiveIsa() == Isa::Avx2) return detail::shading_avx2::PrepareRange(w, begin, end, bounds);
+    detail::shading_sse2::PrepareRange(w, begin, end, bounds);
+}
+
+void ShadeFaceRange(const ShadingWork& w, const ShadingRange& range) noexcept {
+    if (ActiveIsa() == Isa::Avx2) return detail::shading_avx2::ShadeFaceRange(w, range);
+    detail::shading_sse2::ShadeFaceRange(w, range);
+}
+
+void ShadeVertexRange(const ShadingWork& w, const ShadingRange& range) noexcept {
+    if (ActiveIsa() == Isa::Avx2) return detail::shading_avx2::ShadeVertexRange(w, range);
+    detail::shading_sse2::ShadeVertexRange(w, range);
+}
+
 }  // namespace squish::kernels
 
 #endif  // SQUISH_KERNELS_X86

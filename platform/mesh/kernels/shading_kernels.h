@@ -68,6 +68,13 @@ struct ShadingPart {
 
 inline constexpr int kFirstStep = 1, kLastStep = 2;
 
+// A piece of one sweep of the threaded recomputation: runs [runs, runsEnd) of w.faceRuns (or
+// w.vertexRuns), and loose faces (or loose steps) [loose, looseEnd).
+struct ShadingRange {
+    int runs = 0, runsEnd = 0;
+    int loose = 0, looseEnd = 0;
+};
+
 // LaneBounds::Add() for points [0, count), in vectors where there is a vector flavour.
 void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept;
 
@@ -76,13 +83,23 @@ void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept;
 void SplitColumns(const ShadingWork& w) noexcept;
 // The parts, in order.
 void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;
+// The three sweeps of the threaded recomputation, each on a piece of its own: the writer's
+// vertices [begin, end) (begin a multiple of kBoundsLanes) written, split and bounded into
+// `bounds` (may be null); the face terms of a range; the sums and finish of a range of vertices.
+// Pieces of one sweep may run at the same time; each sweep must be finished before the next.
+void PrepareRange(const ShadingWork& w, int begin, int end, LaneBounds* bounds) noexcept;
+void ShadeFaceRange(const ShadingWork& w, const ShadingRange& range) noexcept;
+void ShadeVertexRange(const ShadingWork& w, const ShadingRange& range) noexcept;
 
 namespace detail {
 // The same two loops, once per flavour.
-#define SQUISH_SHADING_ENTRIES                                                     \
-    void SplitColumns(const ShadingWork& w) noexcept;                              \
-    void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept; \
-    void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;
+#define SQUISH_SHADING_ENTRIES                                                                \
+    void SplitColumns(const ShadingWork& w) noexcept;                                         \
+    void AddBounds(LaneBounds& bounds, const Vector3* points, int count) noexcept;            \
+    void ShadeParts(const ShadingWork& w, const ShadingPart* parts, int count) noexcept;      \
+    void PrepareRange(const ShadingWork& w, int begin, int end, LaneBounds* bounds) noexcept; \
+    void ShadeFaceRange(const ShadingWork& w, const ShadingRange& range) noexcept;            \
+    void ShadeVertexRange(const ShadingWork& w, const ShadingRange& range) noexcept;
 namespace shading_sse2 {
 SQUISH_SHADING_ENTRIES
 }

@@ -391,6 +391,58 @@ inline void ShadePartsLoop(const ShadingWork& w, const ShadingPart* parts, int c
     if (writing) WriteRange<P>(w, written, w.vertexCount);  // vertices of no triangle
 }
 
+// The threaded recomputation (MeshShading::Recalculate on a pool of several threads) goes in three
+// sweeps, each cut into pieces that write apart: the positions written, split into columns and
+// bounded; the face terms; the vertices' sums and finish. Every value comes out of the same
+// functions as above, so the bits are those of ShadePartsLoop.
+
+// Vertices [begin, end): the writer's positions, the columns, and the bounds into `bounds` (begin a
+// multiple of kBoundsLanes).
+template <class P>
+inline void PrepareRangeLoop(const ShadingWork& w, int begin, int end, LaneBounds* bounds) {
+    if (end <= begin) return;
+    const bool writing = w.writer.write != nullptr;
+    if (writing) w.writer.write(w.writer.context, begin, end, w.positions);
+    SplitRange<P>(w, begin, end, !writing || !w.writerColumns, w.uv);
+    if (bounds) BoundsRange<P>(*bounds, w.columns.px, w.columns.py, w.columns.pz, nullptr, begin, end);
+}
+
+template <class P, bool kNormals, bool kTangents>
+inline void FaceRangeLoop(const ShadingWork& w, const ShadingRange& r) {
+    for (int k = r.runs; k < r.runsEnd; ++k) FaceRunLoop<P, kNormals, kTangents>(w.columns, w.faceRuns[k]);
+    if (r.looseEnd > r.loose) LooseFaceLoop<P, kNormals, kTangents>(w.columns, w.looseFaces, r.loose, r.looseEnd);
+}
+
+// Loose steps here are whole vertices (kFirstStep | kLastStep): they keep no sums between pieces.
+template <class P, bool kNormals, bool kTangents>
+inline void VertexRangeLoop(const ShadingWork& w, const ShadingRange& r) {
+    for (int k = r.runs; k < r.runsEnd; ++k) VertexRunLoop<P, kNormals, kTangents>(w, w.vertexRuns[k]);
+    if (r.looseEnd > r.loose) {
+        SumBatch<P> batch;
+        LooseStepLoop<P, kNormals, kTangents>(w, r.loose, r.looseEnd, batch);
+    }
+}
+
+template <class P>
+inline void ShadeFaceRangeFor(const ShadingWork& w, const ShadingRange& r) {
+    if (w.wantNormals && w.wantTangents)
+        FaceRangeLoop<P, true, true>(w, r);
+    else if (w.wantNormals)
+        FaceRangeLoop<P, true, false>(w, r);
+    else if (w.wantTangents)
+        FaceRangeLoop<P, false, true>(w, r);
+}
+
+template <class P>
+inline void ShadeVertexRangeFor(const ShadingWork& w, const ShadingRange& r) {
+    if (w.wantNormals && w.wantTangents)
+        VertexRangeLoop<P, true, true>(w, r);
+    else if (w.wantNormals)
+        VertexRangeLoop<P, true, false>(w, r);
+    else if (w.wantTangents)
+        VertexRangeLoop<P, false, true>(w, r);
+}
+
 template <class P>
 inline void ShadePartsFor(const ShadingWork& w, const ShadingPart* parts, int count) {
     if (w.wantNormals && w.wantTangents)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -80,6 +82,39 @@ TEST(JobPool, OneThreadRunsOnTheCaller) {
     EXPECT_FALSE(elsewhere);
     EXPECT_EQ(JobPool(0).threads(), 1) << "no pool is smaller than its caller";
     EXPECT_EQ(JobPool(1000).threads(), JobPool::kMaxThreads);
+}
+
+// A body that runs a loop of its own (a mesh's shading calling a soft body's step, which cuts its
+// vertices for the pool too): the inner loop runs where it was called, the same pieces, and
+// neither loop waits for the other.
+TEST(JobPool, LoopInsideABodyRunsOnThatThread) {
+    JobPool pool(4);
+    constexpr std::size_t kOuter = 64, kInner = 1000;
+    std::vector<int> hits(kOuter * kInner, 0);
+    std::vector<char> innerElsewhere(kOuter, 0);
+    for (int round = 0; round < 50; ++round) {
+        pool.ParallelFor(kOuter, 4, [&](std::size_t begin, std::size_t end) {
+            const std::thread::id here = std::this_thread::get_id();
+            for (std::size_t o = begin; o < end; ++o)
+                pool.ParallelFor(kInner, 10, [&](std::size_t b, std::size_t e) {
+                    if (std::this_thread::get_id() != here) innerElsewhere[o] = 1;
+                    for (std::size_t i = b; i < e; ++i) ++hits[o * kInner + i];
+                });
+        });
+    }
+    for (std::size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i], 50) << "item " << i;
+    for (std::size_t o = 0; o < kOuter; ++o) EXPECT_FALSE(innerElsewhere[o]) << "outer item " << o;
+    // After the nested loops, a loop from the caller uses the workers again: its first piece
+    // waits (up to a few seconds) for another piece to start, which only a worker can do.
+    std::atomic<int> started{0};
+    std::vector<std::thread::id> ran(2);
+    pool.ParallelFor(2, 1, [&](std::size_t begin, std::size_t) {
+        ran[begin] = std::this_thread::get_id();
+        ++started;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (started.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    });
+    EXPECT_NE(ran[0], ran[1]);
 }
 
 TEST(JobPool, SharedPoolFollowsTheSetting) {
