@@ -32,7 +32,9 @@ struct AdScene {
     DrawList list;
     std::unique_ptr<FontAtlas> font;
     RewardBasedVideoAd* video = nullptr;
-    int heard = 0;  // events the posted calls received (main thread)
+    std::unique_ptr<BannerView> banner;
+    int heard = 0;         // events the posted calls received (main thread)
+    bool asBuilt = false;  // the manager gone, the banner up
 
     AdScene() {
         Log::SetEcho(false);
@@ -44,6 +46,12 @@ struct AdScene {
         engine.render = [this] { list.Build(engine, kWidth, kHeight, font.get()); };
         AdNetworks& ads = engine.GetSystem<AdNetworks>();
         ads.settings.loadDelay = 0.0f;  // due at the next frame
+        // The scene's manager asks for the next video as each one closes, a frame after the one
+        // the bench's own load would be due in: the bench drives the video's life alone. The
+        // manager's banner goes with it, so the bench puts a banner of its own back.
+        if (GameObject* manager = engine.Find("Ad Manager")) engine.Destroy(*manager);
+        banner = ads.firstNetwork().CreateBanner("bench", AdSize::SmartBanner, AdPosition::Bottom);
+        banner->LoadAd(AdRequest::Builder().Build());
         video = &ads.firstNetwork().RewardBasedVideo();
         auto hear = [this](RewardBasedVideoAd&, const auto&) { engine.Post([this] { ++heard; }); };
         video->onAdLoaded.Subscribe(hear);
@@ -51,6 +59,7 @@ struct AdScene {
         video->onAdStarted.Subscribe(hear);
         video->onAdClosed.Subscribe(hear);
         for (int i = 0; i < 10; ++i) engine.RunFrame(kDt);
+        asBuilt = !engine.Find("Ad Manager") && ads.overlay().bannerShown();
     }
 };
 
@@ -63,6 +72,10 @@ void BM_AdFrames(benchmark::State& state) {
     const bool show = life == Life::Whole;
     const bool draw = life == Life::DrawnOnly;
     AdScene s;
+    if (!s.asBuilt) {
+        state.SkipWithError("the scene's ad manager is still there, or the banner is not up");
+        return;
+    }
     AdOverlay& overlay = s.engine.GetSystem<AdNetworks>().overlay();
     if (life != Life::None) {  // the overlay's objects are made on the first show, not in the timed loop
         s.video->LoadAd(AdRequest::Builder().Build(), "unit");

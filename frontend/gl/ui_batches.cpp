@@ -284,9 +284,9 @@ void DrawList::BuildInterface(Engine& engine, const FontAtlas* font) {
         if (color.a <= 0.0f) continue;
         Rect clipRect;
         const Rect* clip = ClipRectOf(g->gameObject(), clipRect) ? &clipRect : nullptr;
-        if (const auto* image = dynamic_cast<const Image*>(g)) {
+        if (const auto* image = ComponentCast<Image>(g)) {
             AddImage(*image, color, clip);
-        } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+        } else if (const auto* text = ComponentCast<Text>(g)) {
             if (font) AddText(*text, color, *font, clip);
         }
     }

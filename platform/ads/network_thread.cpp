@@ -1,12 +1,44 @@
 #include "platform/ads/network_thread.h"
 
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace squish {
+
+namespace {
+
+// Sleeps while `word` holds `value`. On Linux straight on the futex: the library's wait spins and
+// yields first, and on one core every yield hands the core to the other thread and back, a pair
+// of context switches the frame pays for each time.
+void WaitWhile(std::atomic<int>& word, int value) {
+#if defined(__linux__)
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+    while (word.load(std::memory_order_acquire) == value)
+        syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+#else
+    for (int s = word.load(std::memory_order_acquire); s == value; s = word.load(std::memory_order_acquire))
+        word.wait(value, std::memory_order_acquire);
+#endif
+}
+
+void WakeOne(std::atomic<int>& word) {
+#if defined(__linux__)
+    syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+#else
+    word.notify_one();
+#endif
+}
+
+}  // namespace
 
 NetworkThread::~NetworkThread() {
     if (!thread_.joinable()) return;
     Settle();
     state_.store(kStop, std::memory_order_release);
-    state_.notify_one();
+    WakeOne(state_);
     thread_.join();
 }
 
@@ -27,13 +59,10 @@ void NetworkThread::Hand(std::vector<std::function<void()>>& batch) {
         id_ = thread_.get_id();
     }
     state_.store(kHanded, std::memory_order_release);
-    state_.notify_one();
+    WakeOne(state_);
 }
 
-void NetworkThread::Settle() {
-    for (int s = state_.load(std::memory_order_acquire); s == kHanded; s = state_.load(std::memory_order_acquire))
-        state_.wait(kHanded, std::memory_order_acquire);
-}
+void NetworkThread::Settle() { WaitWhile(state_, kHanded); }
 
 std::thread::id NetworkThread::id() const {
     std::lock_guard lock(idMutex_);
@@ -42,14 +71,14 @@ std::thread::id NetworkThread::id() const {
 
 void NetworkThread::Loop() {
     for (;;) {
-        state_.wait(kIdle, std::memory_order_acquire);
+        WaitWhile(state_, kIdle);
         if (state_.load(std::memory_order_acquire) == kStop) return;
         // The main thread leaves running_ alone until kIdle: a handler may post to the engine or
         // touch the event it runs from.
         for (auto& raise : running_) raise();
         running_.clear();
         state_.store(kIdle, std::memory_order_release);
-        state_.notify_one();
+        WakeOne(state_);
     }
 }
 

@@ -22,6 +22,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
 public:
+    SQUISH_COMPONENT_KIND(Camera, Component, kind::kCamera);
     Camera();
     ~Camera() override;
 

@@ -148,7 +148,7 @@ public:
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : order_)
             if (Live(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -163,7 +163,7 @@ public:
         out.clear();
         for (Component* c : order_)
             if (Live(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     }
 
     // ---- scenes

@@ -45,20 +45,21 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        static_cast<Component&>(ref).kinds_ = T::kKinds;
         Attach(std::move(component));
         return ref;
     }
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyMarked_) return t;
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyMarked_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyMarked_) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first; inactive ones too when asked.

@@ -128,6 +128,7 @@ private:
 // Holds the mesh an object draws and collides with.
 class MeshFilter : public Component {
 public:
+    SQUISH_COMPONENT_KIND(MeshFilter, Component, kind::kMeshFilter);
     std::shared_ptr<Mesh> sharedMesh;  // the asset, possibly shared by many objects
 
     // This object's own mesh: copied from `sharedMesh` on first access and kept; from then on

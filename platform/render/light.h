@@ -11,6 +11,7 @@ enum class LightType { Spot, Directional, Point };
 // Lights along the object's forward (+z) axis for directional and spot lights.
 class Light : public Component {
 public:
+    SQUISH_COMPONENT_KIND(Light, Component, kind::kLight);
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1.0f;

@@ -40,6 +40,7 @@ public:
 
 class ParticleSystem : public Component {
 public:
+    SQUISH_COMPONENT_KIND(ParticleSystem, Component, kind::kParticleSystem);
     // Main module.
     float duration = 5.0f;       // s of one emission cycle
     bool loop = true;            // restart the cycle when it ends

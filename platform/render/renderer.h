@@ -16,6 +16,7 @@ namespace squish {
 // the asset or another renderer.
 class Renderer : public Component {
 public:
+    SQUISH_COMPONENT_KIND(Renderer, Component, kind::kRenderer);
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     int sortingOrder = 0;  // among renderers of the same queue: higher draws later (on top)
 
@@ -42,11 +43,15 @@ private:
 
 // Draws the object's MeshFilter mesh, one material per sub-mesh slot (the mesh has one
 // triangle list, so every slot draws the whole mesh: layers such as a decoration over a body).
-class MeshRenderer : public Renderer {};
+class MeshRenderer : public Renderer {
+public:
+    SQUISH_COMPONENT_KIND(MeshRenderer, Renderer, kind::kMeshRenderer);
+};
 
 // Draws a sprite as a textured quad in the object's xy plane, tinted by `color`.
 class SpriteRenderer : public Renderer {
 public:
+    SQUISH_COMPONENT_KIND(SpriteRenderer, Renderer, kind::kSpriteRenderer);
     std::shared_ptr<Sprite> sprite;
     Color color = Color::White();
     bool flipX = false;

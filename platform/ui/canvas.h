@@ -15,6 +15,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // Awake when missing) covers the whole screen.
 class Canvas : public Component {
 public:
+    SQUISH_COMPONENT_KIND(Canvas, Component, kind::kCanvas);
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1280.0f, 720.0f};  // px the layout was authored for

@@ -9,6 +9,7 @@ namespace squish {
 // blocksRaycasts are off when any group above says so (up to a group that ignores its parents).
 class CanvasGroup : public Component {
 public:
+    SQUISH_COMPONENT_KIND(CanvasGroup, Component, kind::kCanvasGroup);
     float alpha = 1.0f;  // 0..1
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -16,7 +16,7 @@ constexpr int kMouseId = -1;
 UiBehaviour* FindHandler(GameObject& object, bool drag) {
     for (Transform* t = &object.transform(); t; t = t->parent()) {
         for (auto& c : t->gameObject().components()) {
-            auto* b = dynamic_cast<UiBehaviour*>(c.get());
+            auto* b = ComponentCast<UiBehaviour>(c.get());
             if (b && b->enabled() && (drag ? b->HandlesDrag() : b->HandlesPress())) return b;
         }
     }
@@ -43,7 +43,7 @@ void UiEventSystem::AddCanvas(Canvas& canvas) {
 void UiEventSystem::RemoveCanvas(const Canvas& canvas) { std::erase(canvases_, &canvas); }
 
 void UiEventSystem::Forget(Component& component) {
-    if (auto* canvas = dynamic_cast<Canvas*>(&component)) RemoveCanvas(*canvas);
+    if (auto* canvas = ComponentCast<Canvas>(&component)) RemoveCanvas(*canvas);
 }
 
 void UiEventSystem::SortedCanvases(std::vector<Canvas*>& out) const {
@@ -78,7 +78,7 @@ void CollectIn(const Transform& t, std::vector<Graphic*>& out) {
     const GameObject& object = t.gameObject();
     if (!object.activeSelf()) return;
     for (auto& c : object.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->EffectiveAlpha() > 0.0f)
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled() && g->EffectiveAlpha() > 0.0f)
             out.push_back(g);
     for (int i = 0; i < t.childCount(); ++i) CollectIn(t.GetChild(i), out);
 }

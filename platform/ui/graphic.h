@@ -15,6 +15,7 @@ class Sprite;  // platform/render/texture.h (included by platform/render.h)
 // Something drawn: a tinted rectangle the pointer can hit.
 class Graphic : public UiBehaviour {
 public:
+    SQUISH_COMPONENT_KIND(Graphic, UiBehaviour, kind::kGraphic);
     Color color = Color::White();
     bool raycastTarget = true;  // the pointer stops here (and reaches its handlers up the tree)
 
@@ -27,6 +28,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
+    SQUISH_COMPONENT_KIND(Image, Graphic, kind::kImage);
     std::shared_ptr<Sprite> sprite;  // none: a plain rectangle in `color`
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -51,6 +53,7 @@ enum class TextAnchor {
 
 class Text : public Graphic {
 public:
+    SQUISH_COMPONENT_KIND(Text, Graphic, kind::kText);
     std::string text;
     int fontSize = 14;  // canvas units (the front end scales by the canvas's scale factor)
     TextAnchor alignment = TextAnchor::UpperLeft;

@@ -8,7 +8,10 @@ namespace squish {
 
 // Clips its descendants to its own rectangle: they draw only inside it and the pointer reaches
 // them only there (the viewport of a scroll view carries one).
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+public:
+    SQUISH_COMPONENT_KIND(RectMask2D, Component, kind::kRectMask2D);
+};
 
 // The screen rectangle `object` is clipped to: the intersection of the RectMask2D rectangles
 // above it (not its own). False when nothing clips it.

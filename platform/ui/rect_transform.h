@@ -10,6 +10,7 @@ namespace squish {
 
 class RectTransform : public Component {
 public:
+    SQUISH_COMPONENT_KIND(RectTransform, Component, kind::kRectTransform);
     // The object's RectTransform, added when it has none.
     static RectTransform& Of(GameObject& object);
 

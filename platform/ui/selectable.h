@@ -12,6 +12,7 @@ namespace squish {
 // the pointer (so elements below do not react) but does nothing.
 class Selectable : public UiBehaviour {
 public:
+    SQUISH_COMPONENT_KIND(Selectable, UiBehaviour, kind::kSelectable);
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // the element that shows the control's state
 

@@ -21,6 +21,7 @@ struct PointerEventData {
 // calls UiBehaviour::Awake first).
 class UiBehaviour : public Component {
 public:
+    SQUISH_COMPONENT_KIND(UiBehaviour, Component, kind::kUiBehaviour);
     void Awake() override { RectTransform::Of(gameObject()); }
 
     [[nodiscard]] virtual bool HandlesPress() const { return false; }
