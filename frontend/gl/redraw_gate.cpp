@@ -1,5 +1,7 @@
 #include "frontend/gl/redraw_gate.h"
 
+#include "frontend/gl/measure_switches.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -57,7 +59,7 @@ bool RedrawGate::RenderFrame(GlRenderer& renderer, Engine& engine, RenderHost& h
 bool RedrawGate::NeedsDraw(const DrawList& list) {
     seen_.clear();
     const std::uint64_t print = Fingerprint(list);
-    if (valid_ && print == last_ && !MeshesMoved(list)) {
+    if (valid_ && print == last_ && !gl::Measure().redraw && !MeshesMoved(list)) {
         ++framesSkipped_;
         ++stillFrames_;
         return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/gl/environment_map.h"
+#include "frontend/gl/measure_switches.h"
 #include "platform/engine.h"
 
 namespace squish {
@@ -492,17 +493,18 @@ void GlRenderer::DrawPass(const DrawList& list, const CameraPass& pass) {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        if (item.kind == DrawItem::Kind::Mesh)
-            DrawMesh(list, pass, list.meshDraws()[static_cast<size_t>(item.index)]);
-        else
+        if (item.kind == DrawItem::Kind::Mesh) {
+            if (!gl::Measure().noMesh) DrawMesh(list, pass, list.meshDraws()[static_cast<size_t>(item.index)]);
+        } else if (!gl::Measure().noQuads) {
             DrawQuads(list, pass, list.quadBatches()[static_cast<size_t>(item.index)]);
+        }
     }
     glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawMesh(const DrawList& list, const CameraPass& pass, const MeshDraw& draw) {
     const Material& mat = *draw.material;
-    const bool unlit = UsesUnlit(mat);
+    const bool unlit = UsesUnlit(mat) || gl::Measure().noLit;
     const Program& p = programs_[static_cast<int>(unlit ? gl::ProgramKind::Unlit : gl::ProgramKind::Lit)];
     GpuMesh& gpu = MeshFor(draw.mesh);
     if (gpu.indexCount == 0) return;

@@ -9,6 +9,7 @@
 
 #include "frontend/gl/draw_list.h"
 #include "frontend/gl/font_atlas.h"
+#include "frontend/gl/measure_switches.h"
 
 namespace squish {
 
