@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "frontend/gl/environment_map.h"
@@ -71,12 +72,18 @@ void QuadAttributes(bool twoD) {
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, r)));
 }
 
-// Streams `vertices` into `vbo`, growing it (orphaned each frame so the driver never stalls).
-void Stream(GLuint vbo, const std::vector<QuadVertex>& vertices, size_t& capacity) {
+// Streams `vertices` into `vbo` (orphaned first, so the driver never stalls), unless they are the
+// ones `held` says it holds already: sprites and the interface stand still in most frames.
+// True when it uploaded.
+bool Stream(GLuint vbo, const std::vector<QuadVertex>& vertices, size_t& capacity, std::vector<QuadVertex>& held) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const size_t bytes = vertices.size() * sizeof(QuadVertex);
+    if (held.size() == vertices.size() && std::memcmp(held.data(), vertices.data(), bytes) == 0) return false;
     if (vertices.size() > capacity) capacity = std::max(vertices.size(), capacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(QuadVertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)), vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    held = vertices;
+    return true;
 }
 
 }  // namespace
@@ -448,7 +455,8 @@ void GlRenderer::Draw(const DrawList& list, GLuint framebuffer) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (!list.quadVertices().empty()) Stream(quadVbo_, list.quadVertices(), quadCapacity_);
+    if (!list.quadVertices().empty() && Stream(quadVbo_, list.quadVertices(), quadCapacity_, quadHeld_))
+        ++vertexStreams_;
     bool drawn = false;
     if (stillLayerOn_ && !layerBroken_ && !gl::Measure().noCache) {
         const gl::StillLayer::Plan& plan = stillLayer_.Decide(list);
@@ -716,7 +724,7 @@ namespace squish {
 
 void GlRenderer::DrawInterface(const DrawList& list) {
     if (list.uiBatches().empty()) return;
-    Stream(uiVbo_, list.uiVertices(), uiCapacity_);
+    if (Stream(uiVbo_, list.uiVertices(), uiCapacity_, uiHeld_)) ++vertexStreams_;
     const Program& p = programs_[static_cast<int>(gl::ProgramKind::Ui)];
     glUseProgram(p.id);
     glUniform2f(p.screenSize, static_cast<float>(list.width()), static_cast<float>(list.height()));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "frontend/gl/draw_list.h"
 #include "frontend/gl/font_atlas.h"
@@ -44,6 +45,8 @@ public:
     // Uploads so far (for tests: a mesh is uploaded once per change, not once per draw).
     [[nodiscard]] int meshUploads() const { return meshUploads_; }
     [[nodiscard]] int textureUploads() const { return textureUploads_; }
+    // Uploads of sprite, particle and interface vertices: once per change, not once per frame.
+    [[nodiscard]] int vertexStreams() const { return vertexStreams_; }
     // Uploads of texture coordinates: once per change of a mesh's topology, not per deformation.
     [[nodiscard]] int uvUploads() const { return uvUploads_; }
     // Off: every frame is drawn whole (to compare pictures with and without the still layer).
@@ -111,7 +114,8 @@ private:
     GLuint fontTexture_ = 0;
     GLuint whiteTexture_ = 0, dotTexture_ = 0, blackEnvironment_ = 0, flatNormal_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
-    size_t quadCapacity_ = 0, uiCapacity_ = 0;  // vertices the streaming buffers hold
+    size_t quadCapacity_ = 0, uiCapacity_ = 0;   // vertices the streaming buffers hold
+    std::vector<QuadVertex> quadHeld_, uiHeld_;  // what they hold (uploaded again only when it differs)
     float maxAnisotropy_ = 1.0f;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
@@ -131,6 +135,7 @@ private:
     int meshUploads_ = 0;
     int textureUploads_ = 0;
     int uvUploads_ = 0;
+    int vertexStreams_ = 0;
     int programsLoaded_ = 0;
     int programsBuilt_ = 0;
 };

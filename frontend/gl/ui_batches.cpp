@@ -9,7 +9,6 @@
 
 #include "frontend/gl/draw_list.h"
 #include "frontend/gl/font_atlas.h"
-#include "frontend/gl/measure_switches.h"
 
 namespace squish {
 
