@@ -6,6 +6,9 @@
 // has its positions, normals and tangents rewritten once per frame (glBufferSubData; its texture
 // coordinates and index buffer only when its topology version changed), a texture whose version changed is
 // uploaded again. Entries of meshes and textures that are gone are released every few seconds.
+// Sprite, particle and interface vertices are streamed only when they differ from the last ones.
+// Draws that come out as in the frame before are kept in the still layer (still_layer.h) and
+// copied under the ones that change.
 #pragma once
 
 #include <memory>
