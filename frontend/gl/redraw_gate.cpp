@@ -1,5 +1,8 @@
 #include "frontend/gl/redraw_gate.h"
 
+#include "frontend/gl/frame_hash.h"
+#include "frontend/gl/measure_switches.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,39 +11,11 @@ namespace squish {
 
 namespace {
 
-// 64-bit multiply-xorshift mixing of one word into the running hash; strong enough that two
-// different frames never meet in practice, and a few cycles a word.
-constexpr std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
-    h ^= word + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h *= 0xff51afd7ed558ccdull;
-    return h ^ (h >> 33);
-}
-
-std::uint64_t Bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-std::uint64_t Address(const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); }
-
-// Plain arrays of floats and bytes (vertices, matrices), eight bytes a step.
-std::uint64_t MixBytes(std::uint64_t h, const void* data, size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = Mix(h, w);
-    }
-    std::uint64_t tail = 0;
-    if (bytes > i) std::memcpy(&tail, p + i, bytes - i);
-    return Mix(Mix(h, tail), bytes);
-}
-
-std::uint64_t MixColor(std::uint64_t h, Color c) {
-    return Mix(Mix(Mix(Mix(h, Bits(c.r)), Bits(c.g)), Bits(c.b)), Bits(c.a));
-}
+using gl::Address;
+using gl::Bits;
+using gl::Mix;
+using gl::MixBytes;
+using gl::MixColor;
 
 static_assert(sizeof(QuadVertex) == 5 * sizeof(float) + 4, "quad vertices are hashed as bytes: no padding allowed");
 
@@ -57,7 +32,7 @@ bool RedrawGate::RenderFrame(GlRenderer& renderer, Engine& engine, RenderHost& h
 bool RedrawGate::NeedsDraw(const DrawList& list) {
     seen_.clear();
     const std::uint64_t print = Fingerprint(list);
-    if (valid_ && print == last_ && !MeshesMoved(list)) {
+    if (valid_ && print == last_ && !gl::Measure().redraw && !MeshesMoved(list)) {
         ++framesSkipped_;
         ++stillFrames_;
         return false;
@@ -71,41 +46,9 @@ bool RedrawGate::NeedsDraw(const DrawList& list) {
     return true;
 }
 
-void RedrawGate::HashTexture(const std::shared_ptr<Texture>& texture) {
-    if (!texture) {
-        hash_ = Mix(hash_, 0);
-        return;
-    }
-    seen_.push_back(texture);
-    hash_ = Mix(Mix(Mix(hash_, Address(texture.get())), texture->version()),
-                static_cast<std::uint64_t>(texture->filterMode) * 4 + static_cast<std::uint64_t>(texture->wrapMode));
-    // The relief that belongs to a picture is drawn with it (one level: a normal map has none).
-    if (auto* picture = dynamic_cast<const Texture2D*>(texture.get()); picture && picture->normalMap) {
-        seen_.push_back(picture->normalMap);
-        hash_ = Mix(Mix(hash_, Address(picture->normalMap.get())), picture->normalMap->version());
-    }
-}
+void RedrawGate::HashTexture(const std::shared_ptr<Texture>& texture) { hash_ = gl::MixTexture(hash_, texture, seen_); }
 
-void RedrawGate::HashMaterial(const Material* m) {
-    if (!m) {
-        hash_ = Mix(hash_, 0);
-        return;
-    }
-    // By value: a material's fields are plain members the game may write at any time.
-    hash_ = MixBytes(hash_, m->shader.data(), m->shader.size());
-    hash_ = MixColor(hash_, m->color);
-    HashTexture(m->mainTexture);
-    hash_ = Mix(
-        Mix(Mix(Mix(hash_, Bits(m->mainTextureScale.x)), Bits(m->mainTextureScale.y)), Bits(m->mainTextureOffset.x)),
-        Bits(m->mainTextureOffset.y));
-    hash_ = Mix(hash_, static_cast<std::uint64_t>(m->renderQueue));
-    for (const auto& [name, c] : m->colors()) hash_ = MixColor(MixBytes(hash_, name.data(), name.size()), c);
-    for (const auto& [name, f] : m->floats()) hash_ = Mix(MixBytes(hash_, name.data(), name.size()), Bits(f));
-    for (const auto& [name, t] : m->textures()) {
-        hash_ = MixBytes(hash_, name.data(), name.size());
-        HashTexture(t);
-    }
-}
+void RedrawGate::HashMaterial(const Material* m) { hash_ = gl::MixMaterial(hash_, m, seen_); }
 
 namespace {
 

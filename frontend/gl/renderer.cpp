@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "frontend/gl/environment_map.h"
+#include "frontend/gl/measure_switches.h"
 #include "platform/engine.h"
 
 namespace squish {
@@ -70,12 +72,18 @@ void QuadAttributes(bool twoD) {
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, r)));
 }
 
-// Streams `vertices` into `vbo`, growing it (orphaned each frame so the driver never stalls).
-void Stream(GLuint vbo, const std::vector<QuadVertex>& vertices, size_t& capacity) {
+// Streams `vertices` into `vbo` (orphaned first, so the driver never stalls), unless they are the
+// ones `held` says it holds already: sprites and the interface stand still in most frames.
+// True when it uploaded.
+bool Stream(GLuint vbo, const std::vector<QuadVertex>& vertices, size_t& capacity, std::vector<QuadVertex>& held) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const size_t bytes = vertices.size() * sizeof(QuadVertex);
+    if (held.size() == vertices.size() && std::memcmp(held.data(), vertices.data(), bytes) == 0) return false;
     if (vertices.size() > capacity) capacity = std::max(vertices.size(), capacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(QuadVertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)), vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    held = vertices;
+    return true;
 }
 
 }  // namespace
@@ -95,6 +103,7 @@ GlRenderer::~GlRenderer() {
     const GLuint arrays[] = {quadVao_, uiVao_, emptyVao_};
     glDeleteVertexArrays(3, arrays);
     for (Program& p : programs_) glDeleteProgram(p.id);
+    ReleaseLayer();
 }
 
 bool GlRenderer::Init(gl::Api api, std::unique_ptr<FontAtlas> font, std::string* error,
@@ -404,6 +413,7 @@ GLuint GlRenderer::TextureFor(const std::shared_ptr<Texture>& texture, GLuint fa
 }
 
 void GlRenderer::ReleaseUnused() {
+    if (layerFbo_ != 0 && frame_ - layerUsedFrame_ > kReleaseEveryFrames) ReleaseLayer();
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.owner.expired() || frame_ - it->second.lastUsedFrame > kReleaseEveryFrames) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -445,8 +455,17 @@ void GlRenderer::Draw(const DrawList& list, GLuint framebuffer) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (!list.quadVertices().empty()) Stream(quadVbo_, list.quadVertices(), quadCapacity_);
-    for (const CameraPass& pass : list.passes()) DrawPass(list, pass);
+    if (!list.quadVertices().empty() && Stream(quadVbo_, list.quadVertices(), quadCapacity_, quadHeld_))
+        ++vertexStreams_;
+    bool drawn = false;
+    if (stillLayerOn_ && !layerBroken_ && !gl::Measure().noCache) {
+        const gl::StillLayer::Plan& plan = stillLayer_.Decide(list);
+        if (plan.items > 0) drawn = DrawWithLayer(list, plan, framebuffer);
+    }
+    if (!drawn) {
+        layerKey_ = 0;  // a layer kept across a frame without it could hold assets that are gone
+        for (const CameraPass& pass : list.passes()) DrawPass(list, pass);
+    }
     DrawInterface(list);
 
     glBindVertexArray(0);
@@ -455,8 +474,114 @@ void GlRenderer::Draw(const DrawList& list, GLuint framebuffer) {
     gl::CheckErrors("frame");
 }
 
-void GlRenderer::DrawPass(const DrawList& list, const CameraPass& pass) {
-    switch (pass.clearFlags) {
+bool GlRenderer::LayerTargetFor(const DrawList& list, GLuint framebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    // GLES and WebGL cannot copy into a multisampled framebuffer.
+    if (api_ == gl::Api::GLES30 && samples > 0) return false;
+    if (layerFbo_ != 0 && layerWidth_ == list.width() && layerHeight_ == list.height() && layerSamples_ == samples)
+        return true;
+    ReleaseLayer();
+    // A multisampled copy needs identical formats: the layer takes those of the framebuffer.
+    const bool window = framebuffer == 0;
+    auto size = [&](GLenum attachment, GLenum what) {
+        GLint bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, what, &bits);
+        return bits;
+    };
+    const GLenum colorAt = window ? (api_ == gl::Api::GLES30 ? GL_BACK : GL_BACK_LEFT) : GL_COLOR_ATTACHMENT0;
+    const GLenum depthAt = window ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    const GLenum stencilAt = window ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
+    const GLint red = size(colorAt, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE);
+    const GLint alpha = size(colorAt, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE);
+    const GLint depth = size(depthAt, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    const GLint stencil = size(stencilAt, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+    gl::CheckErrors("still layer formats");
+    GLenum colorFormat = 0, depthFormat = 0;
+    if (red == 8) colorFormat = alpha == 8 ? GL_RGBA8 : alpha == 0 ? GL_RGB8 : 0;
+    if (depth == 24) depthFormat = stencil == 8 ? GL_DEPTH24_STENCIL8 : stencil == 0 ? GL_DEPTH_COMPONENT24 : 0;
+    if (depth == 16 && stencil == 0) depthFormat = GL_DEPTH_COMPONENT16;
+    if (colorFormat == 0 || depthFormat == 0) {
+        Log::Info("renderer: no still layer for a framebuffer of " + std::to_string(red) + "/" + std::to_string(alpha) +
+                  " colour, " + std::to_string(depth) + "/" + std::to_string(stencil) + " depth bits");
+        layerBroken_ = true;
+        return false;
+    }
+    glGenRenderbuffers(1, &layerColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, layerColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, list.width(), list.height());
+    glGenRenderbuffers(1, &layerDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, layerDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, list.width(), list.height());
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &layerFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, layerColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, layerDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (!complete || !gl::CheckErrors("still layer framebuffer")) {
+        Log::Info("renderer: the still layer's framebuffer cannot be made; frames are drawn whole");
+        ReleaseLayer();
+        layerBroken_ = true;
+        return false;
+    }
+    layerWidth_ = list.width();
+    layerHeight_ = list.height();
+    layerSamples_ = samples;
+    return true;
+}
+
+void GlRenderer::ReleaseLayer() {
+    if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
+    const GLuint buffers[] = {layerColor_, layerDepth_};
+    glDeleteRenderbuffers(2, buffers);
+    layerFbo_ = layerColor_ = layerDepth_ = 0;
+    layerWidth_ = layerHeight_ = layerSamples_ = 0;
+    layerKey_ = 0;
+}
+
+bool GlRenderer::DrawWithLayer(const DrawList& list, const gl::StillLayer::Plan& plan, GLuint framebuffer) {
+    if (!LayerTargetFor(list, framebuffer)) return false;
+    const auto& passes = list.passes();
+    const size_t whole = static_cast<size_t>(plan.wholePasses);
+    layerUsedFrame_ = frame_;
+    if (layerKey_ != plan.key) {
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (size_t p = 0; p < passes.size() && p <= whole; ++p)
+            DrawPass(list, passes[p], p < whole ? Part::All : Part::Layer, &plan);
+        layerKey_ = plan.key;
+        ++layerDraws_;
+    } else {
+        ++layerReuses_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, layerFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glDepthMask(GL_TRUE);
+    glBlitFramebuffer(0, 0, list.width(), list.height(), 0, 0, list.width(), list.height(),
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (!gl::CheckErrors("still layer copy")) {
+        // A window's own framebuffer may have another depth format: draw whole from now on.
+        Log::Info("renderer: the still layer cannot be copied into this framebuffer; frames are drawn whole");
+        ReleaseLayer();
+        layerBroken_ = true;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return false;
+    }
+    for (size_t p = whole; p < passes.size(); ++p)
+        DrawPass(list, passes[p], p == whole ? Part::Rest : Part::All, &plan);
+    return true;
+}
+
+void GlRenderer::DrawPass(const DrawList& list, const CameraPass& pass, Part part, const gl::StillLayer::Plan* plan) {
+    const gl::StillLayer::Plan* layer = part == Part::All ? nullptr : plan;
+    switch (part == Part::Rest ? CameraClearFlags::Nothing : pass.clearFlags) {
         case CameraClearFlags::Skybox: {
             glClear(GL_DEPTH_BUFFER_BIT);
             const Program& p = programs_[static_cast<int>(gl::ProgramKind::Background)];
@@ -483,7 +608,9 @@ void GlRenderer::DrawPass(const DrawList& list, const CameraPass& pass) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (int k = 0; k < pass.itemCount; ++k) {
-        const DrawItem& item = list.items()[static_cast<size_t>(pass.firstItem + k)];
+        const size_t at = static_cast<size_t>(pass.firstItem + k);
+        if (layer && (layer->inLayer[at] != 0) != (part == Part::Layer)) continue;
+        const DrawItem& item = list.items()[at];
         if (item.transparent()) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -492,17 +619,18 @@ void GlRenderer::DrawPass(const DrawList& list, const CameraPass& pass) {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        if (item.kind == DrawItem::Kind::Mesh)
-            DrawMesh(list, pass, list.meshDraws()[static_cast<size_t>(item.index)]);
-        else
+        if (item.kind == DrawItem::Kind::Mesh) {
+            if (!gl::Measure().noMesh) DrawMesh(list, pass, list.meshDraws()[static_cast<size_t>(item.index)]);
+        } else if (!gl::Measure().noQuads) {
             DrawQuads(list, pass, list.quadBatches()[static_cast<size_t>(item.index)]);
+        }
     }
     glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawMesh(const DrawList& list, const CameraPass& pass, const MeshDraw& draw) {
     const Material& mat = *draw.material;
-    const bool unlit = UsesUnlit(mat);
+    const bool unlit = UsesUnlit(mat) || gl::Measure().noLit;
     const Program& p = programs_[static_cast<int>(unlit ? gl::ProgramKind::Unlit : gl::ProgramKind::Lit)];
     GpuMesh& gpu = MeshFor(draw.mesh);
     if (gpu.indexCount == 0) return;
@@ -513,7 +641,12 @@ void GlRenderer::DrawMesh(const DrawList& list, const CameraPass& pass, const Me
     if (p.normalMatrix >= 0) glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, draw.normalMatrix);
     glUniform4f(p.mainTexST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
                 mat.mainTextureOffset.y);
-    SetColor(p.color, mat.color);
+    // The lit program takes the colour in linear light (one conversion here, not one per pixel).
+    if (unlit)
+        SetColor(p.color, mat.color);
+    else if (p.color >= 0)
+        glUniform4f(p.color, std::pow(std::max(mat.color.r, 0.0f), 2.2f), std::pow(std::max(mat.color.g, 0.0f), 2.2f),
+                    std::pow(std::max(mat.color.b, 0.0f), 2.2f), mat.color.a);
     if (p.opacity >= 0) glUniform1f(p.opacity, mat.transparent() ? 0.0f : 1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(mat.mainTexture, whiteTexture_));
@@ -591,7 +724,7 @@ namespace squish {
 
 void GlRenderer::DrawInterface(const DrawList& list) {
     if (list.uiBatches().empty()) return;
-    Stream(uiVbo_, list.uiVertices(), uiCapacity_);
+    if (Stream(uiVbo_, list.uiVertices(), uiCapacity_, uiHeld_)) ++vertexStreams_;
     const Program& p = programs_[static_cast<int>(gl::ProgramKind::Ui)];
     glUseProgram(p.id);
     glUniform2f(p.screenSize, static_cast<float>(list.width()), static_cast<float>(list.height()));

@@ -6,17 +6,22 @@
 // has its positions, normals and tangents rewritten once per frame (glBufferSubData; its texture
 // coordinates and index buffer only when its topology version changed), a texture whose version changed is
 // uploaded again. Entries of meshes and textures that are gone are released every few seconds.
+// Sprite, particle and interface vertices are streamed only when they differ from the last ones.
+// Draws that come out as in the frame before are kept in the still layer (still_layer.h) and
+// copied under the ones that change.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "frontend/gl/draw_list.h"
 #include "frontend/gl/font_atlas.h"
 #include "frontend/gl/gl.h"
 #include "frontend/gl/render_host.h"
 #include "frontend/gl/shaders.h"
+#include "frontend/gl/still_layer.h"
 
 namespace squish {
 
@@ -43,8 +48,15 @@ public:
     // Uploads so far (for tests: a mesh is uploaded once per change, not once per draw).
     [[nodiscard]] int meshUploads() const { return meshUploads_; }
     [[nodiscard]] int textureUploads() const { return textureUploads_; }
+    // Uploads of sprite, particle and interface vertices: once per change, not once per frame.
+    [[nodiscard]] int vertexStreams() const { return vertexStreams_; }
     // Uploads of texture coordinates: once per change of a mesh's topology, not per deformation.
     [[nodiscard]] int uvUploads() const { return uvUploads_; }
+    // Off: every frame is drawn whole (to compare pictures with and without the still layer).
+    void SetStillLayer(bool on) { stillLayerOn_ = on; }
+    // Frames that drew the still layer (still_layer.h) into its framebuffer / copied it as it was.
+    [[nodiscard]] int layerDraws() const { return layerDraws_; }
+    [[nodiscard]] int layerReuses() const { return layerReuses_; }
     // Programs Init took from the program cache / built from their sources.
     [[nodiscard]] int programsLoaded() const { return programsLoaded_; }
     [[nodiscard]] int programsBuilt() const { return programsBuilt_; }
@@ -83,7 +95,16 @@ private:
     void UploadTexture2D(GpuTexture& gpu, const Texture2D& texture);
     void UploadCubemap(GpuTexture& gpu, const Cubemap& cubemap);
     void SetSampling(GLenum target, const Texture& texture, bool mips);
-    void DrawPass(const DrawList& list, const CameraPass& pass);
+    // Which draws of a pass DrawPass draws: all (after the pass's clear), those of the still
+    // layer (after the clear) or the others (no clear: they go over the copied layer).
+    enum class Part { All, Layer, Rest };
+    void DrawPass(const DrawList& list, const CameraPass& pass, Part part = Part::All,
+                  const gl::StillLayer::Plan* plan = nullptr);
+    // Draws the still layer of `plan` into its own framebuffer when it is not there yet and
+    // copies it into `framebuffer`. False (the frame is then drawn whole) where that cannot be done.
+    bool DrawWithLayer(const DrawList& list, const gl::StillLayer::Plan& plan, GLuint framebuffer);
+    bool LayerTargetFor(const DrawList& list, GLuint framebuffer);
+    void ReleaseLayer();
     void DrawMesh(const DrawList& list, const CameraPass& pass, const MeshDraw& draw);
     void DrawQuads(const DrawList& list, const CameraPass& pass, const QuadBatch& batch);
     void DrawInterface(const DrawList& list);
@@ -96,15 +117,28 @@ private:
     GLuint fontTexture_ = 0;
     GLuint whiteTexture_ = 0, dotTexture_ = 0, blackEnvironment_ = 0, flatNormal_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
-    size_t quadCapacity_ = 0, uiCapacity_ = 0;  // vertices the streaming buffers hold
+    size_t quadCapacity_ = 0, uiCapacity_ = 0;   // vertices the streaming buffers hold
+    std::vector<QuadVertex> quadHeld_, uiHeld_;  // what they hold (uploaded again only when it differs)
     float maxAnisotropy_ = 1.0f;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     DrawList list_;
+    // The still layer: a framebuffer like the one drawn into (size, multisampling), made when a
+    // frame first has one, released when none was used for a while.
+    gl::StillLayer stillLayer_;
+    GLuint layerFbo_ = 0, layerColor_ = 0, layerDepth_ = 0;
+    int layerWidth_ = 0, layerHeight_ = 0, layerSamples_ = 0;
+    std::uint64_t layerKey_ = 0;  // of the picture in layerFbo_; 0: none
+    bool stillLayerOn_ = true;
+    bool layerBroken_ = false;  // copying raised a GL error here: frames are drawn whole
+    int layerUsedFrame_ = 0;
+    int layerDraws_ = 0;
+    int layerReuses_ = 0;
     int frame_ = 0;
     int meshUploads_ = 0;
     int textureUploads_ = 0;
     int uvUploads_ = 0;
+    int vertexStreams_ = 0;
     int programsLoaded_ = 0;
     int programsBuilt_ = 0;
 };

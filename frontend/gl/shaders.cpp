@@ -6,6 +6,43 @@ namespace squish::gl {
 
 namespace {
 
+// Shader text joined from pieces at compile time (a function shared by two stages).
+template <size_t N>
+struct Joined {
+    char text[N]{};
+    [[nodiscard]] constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+template <size_t... Sizes>
+consteval auto Join(const char (&... pieces)[Sizes]) {
+    Joined<(Sizes + ...) - sizeof...(Sizes) + 1> out;
+    size_t at = 0;
+    auto append = [&](const char* piece, size_t size) {
+        for (size_t i = 0; i + 1 < size; ++i) out.text[at++] = piece[i];
+    };
+    (append(pieces, Sizes), ...);
+    return out;
+}
+
+// Latitude-longitude coordinates of unit direction `d` (environment_map.h's layout), by
+// polynomials: atan to about 2e-4 rad, asin to about 7e-5 rad (hundredths of a texel of the
+// largest environment), for a fraction of the built-in functions' cost on a software rasteriser.
+constexpr char kLatLong[] = R"(
+vec2 LatLong(vec3 d) {
+    float ax = abs(d.x), az = abs(d.z);
+    float t = min(ax, az) / max(max(ax, az), 1e-20);
+    float t2 = t * t;
+    float angle = ((-0.0464964749 * t2 + 0.15931422) * t2 - 0.327622764) * t2 * t + t;
+    if (ax > az) angle = 1.57079633 - angle;
+    if (d.z < 0.0) angle = 3.14159265 - angle;
+    if (d.x < 0.0) angle = -angle;
+    float y = clamp(abs(d.y), 0.0, 1.0);
+    float elevation = 1.57079633 - sqrt(1.0 - y) * (1.5707288 + y * (-0.2121144 + y * (0.074261 - 0.0187293 * y)));
+    if (d.y < 0.0) elevation = -elevation;
+    return vec2(angle * 0.15915494 + 0.5, elevation * 0.31830989 + 0.5);
+}
+)";
+
 // ---------------------------------------------------------------------------------------------
 // Meshes. Attributes: 0 position, 1 normal, 2 tangent, 3 uv. Every vertex stage declares
 // gl_Position invariant so layered materials drawn by different programs meet the same depth.
@@ -34,6 +71,44 @@ void main() {
 }
 )";
 
+// The lit meshes' vertex stage: the mesh stage plus the environment's diffuse light, looked up
+// per vertex in the blurriest useful level (it changes too slowly across a surface to need a
+// lookup per pixel).
+constexpr auto kLitVertex = Join(R"(
+invariant gl_Position;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aTangent;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uMainTexST;  // tiling (xy) and offset (zw)
+uniform sampler2D uCube;
+uniform float uHasCube;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vTangent;  // world tangent (xyz) and handedness (w)
+out vec2 vUv;
+out vec3 vAmbientEnv;  // the environment's light from around the normal, linear
+)",
+                                 kLatLong, R"(
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vTangent = vec4(mat3(uModel) * aTangent.xyz, aTangent.w);
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    vAmbientEnv = vec3(0.0);
+    if (uHasCube > 0.5) {
+        vec3 n = vNormal;
+        float len2 = dot(n, n);
+        if (len2 > 1e-20) vAmbientEnv = textureLod(uCube, LatLong(n * inversesqrt(len2)), 6.0).rgb * 0.8;
+    }
+    gl_Position = uViewProj * world;
+}
+)");
+
 // Wet, soft slime. All lighting is in linear light; colours arrive in sRGB and textures are
 // decoded by the sampler (sRGB formats). Terms:
 //  - wrapped diffuse (light bleeds past the terminator, as in a translucent body), with the
@@ -48,12 +123,13 @@ void main() {
 // so grooves and flakes stay on the skin while it dents. "_Glow" lets the body shine by itself
 // (slimes under a dark light); "_TintedEdge" turns rim and reflections into the specular colour
 // (a slime that glows at its edges).
-constexpr std::string_view kLitFragment = R"(
+constexpr auto kLitFragment = Join(R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vTangent;
 in vec2 vUv;
-uniform vec4 uColor;          // main colour, sRGB
+in vec3 vAmbientEnv;
+uniform vec4 uColor;          // main colour: rgb linear, alpha as authored
 uniform sampler2D uMainTex;
 uniform sampler2D uCube;      // "_Cube" as a latitude-longitude picture (environment_map.h)
 uniform float uHasCube;       // 1 when "_Cube" is set
@@ -76,18 +152,15 @@ uniform float uGlow;          // self-lit share of the body colour ("_Glow")
 uniform float uTintedEdge;    // 0..1: rim and reflections in the specular colour ("_TintedEdge")
 layout(location = 0) out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
-
-vec2 LatLong(vec3 d) {
-    return vec2(atan(d.x, d.z) * 0.15915494 + 0.5, asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5);
-}
+)",
+                                   kLatLong, R"(
 
 // Environment radiance: near-white texels stand for lamps far brighter than white.
-vec3 Environment(vec3 dir, float lod) {
+vec3 Environment(vec3 dir) {
     vec3 env;
     if (uHasCube > 0.5) {
         // An explicit level: the azimuth seam would make implicit derivatives jump.
-        env = textureLod(uCube, LatLong(dir), lod).rgb;
+        env = textureLod(uCube, LatLong(dir), 0.0).rgb;
     } else {
         float up = dir.y * 0.5 + 0.5;
         env = mix(uGroundColor * 1.4, uSkyColor * 1.6, smoothstep(0.2, 0.8, up));
@@ -100,7 +173,7 @@ vec3 Environment(vec3 dir, float lod) {
 
 void main() {
     vec4 tex = texture(uMainTex, vUv);
-    vec3 albedo = ToLinear(uColor.rgb) * tex.rgb;
+    vec3 albedo = uColor.rgb * tex.rgb;
     float alpha = uColor.a * tex.a;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -116,9 +189,14 @@ void main() {
     }
     vec3 v = normalize(uCameraPos - vWorldPos);
     float ndv = clamp(dot(n, v), 0.0, 1.0);
+    // Powers of the grazing term by products: pow() is a log and an exp per pixel.
+    float edge = 1.0 - ndv;
+    float edge2 = edge * edge;
+    float edge3 = edge2 * edge;
+    float edge5 = edge3 * edge2;
 
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    if (uHasCube > 0.5) ambient = mix(ambient, textureLod(uCube, LatLong(n), 6.0).rgb * 0.8, 0.5);
+    if (uHasCube > 0.5) ambient = mix(ambient, vAmbientEnv, 0.5);
     // Deep body colour: light that has crossed the jelly comes out saturated.
     vec3 deep = albedo * mix(vec3(1.0), albedo * 1.6, uSubsurface);
     vec3 body = deep * ambient;
@@ -130,21 +208,23 @@ void main() {
         // Lit side in the body's own colour, the wrapped terminator in the deep colour.
         body += mix(deep, albedo, clamp(ndl * 1.5, 0.0, 1.0)) * uLightColor[i] * wrapped;
         // Back light shining through thin edges.
-        float through = pow(clamp(dot(-v, l), 0.0, 1.0), 4.0) * pow(1.0 - ndv, 2.0);
-        body += deep * uLightColor[i] * through * uSubsurface * 2.0;
+        float behind = clamp(dot(-v, l), 0.0, 1.0);
+        behind *= behind;
+        body += deep * uLightColor[i] * (behind * behind * edge2 * uSubsurface * 2.0);
         vec3 h = normalize(l + v);
-        float ndh = max(dot(n, h), 0.0);
-        float glint = pow(ndh, uShininess) * (uShininess + 8.0) / 50.0;
-        float sheen = pow(ndh, uShininess * 0.06) * 0.08;
+        // The glint and the sheen share one logarithm.
+        float logNdh = log2(max(dot(n, h), 1e-8));
+        float glint = exp2(logNdh * uShininess) * (uShininess + 8.0) / 50.0;
+        float sheen = exp2(logNdh * uShininess * 0.06) * 0.08;
         specular += uLightColor[i] * (glint + sheen) * smoothstep(-0.05, 0.15, ndl);
     }
 
-    float fresnel = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);
+    float fresnel = 0.04 + 0.96 * edge5;
     vec3 r = reflect(-v, n);
-    vec3 reflection = Environment(r, 0.0) * mix(0.07, 1.0, fresnel) * uReflectivity;
-    vec3 rim = (uSkyColor * 1.5 + albedo) * pow(1.0 - ndv, 3.0) * uRim;
+    vec3 reflection = Environment(r) * mix(0.07, 1.0, fresnel) * uReflectivity;
+    vec3 rim = (uSkyColor * 1.5 + albedo) * edge3 * uRim;
     reflection = mix(reflection, reflection * uSpecColor * 0.5, uTintedEdge);
-    rim = mix(rim, uSpecColor * (pow(1.0 - ndv, 5.0) * 3.0 * uRim), uTintedEdge);
+    rim = mix(rim, uSpecColor * (edge5 * 3.0 * uRim), uTintedEdge);
 
     vec3 color = body * (1.0 - fresnel * uReflectivity * 0.6) + specular * uSpecColor + reflection + rim;
     color += albedo * uGlow;
@@ -159,7 +239,7 @@ void main() {
     }
     fragColor = vec4(color, a);
 }
-)";
+)");
 
 constexpr std::string_view kUnlitFragment = R"(
 in vec3 vWorldPos;
@@ -287,7 +367,7 @@ GLuint Compile(GLenum stage, const std::string& source, std::string* error) {
 
 ShaderSource SourceOf(ProgramKind kind) {
     switch (kind) {
-        case ProgramKind::Lit: return {kMeshVertex, kLitFragment};
+        case ProgramKind::Lit: return {kLitVertex.view(), kLitFragment.view()};
         case ProgramKind::Unlit: return {kMeshVertex, kUnlitFragment};
         case ProgramKind::Quad: return {kQuadVertex, kQuadFragment};
         case ProgramKind::Ui: return {kUiVertex, kUiFragment};

@@ -209,6 +209,23 @@ TEST_F(RenderTest, MeshesUploadOncePerChange) {
     EXPECT_EQ(renderer_->textureUploads(), textures) << "textures upload once";
 }
 
+TEST_F(RenderTest, SpriteAndInterfaceVerticesUploadOncePerChange) {
+    engine->LoadSceneNow("Scene");  // its interface (buttons, a title) and shadows stand still
+    Step(2);
+    const int start = renderer_->vertexStreams();
+    Step(4);
+    EXPECT_EQ(renderer_->vertexStreams(), start) << "unchanged vertices stay in their buffers";
+    const RgbaImage still = Frame();
+    GameObject* hint = engine->Find("Hint");
+    GameObject* shadow = engine->Find("Hint Shadow");
+    ASSERT_TRUE(hint && shadow);
+    hint->SetActive(false);
+    shadow->SetActive(false);
+    Step(1);
+    EXPECT_EQ(renderer_->vertexStreams(), start + 1) << "the interface without its hint";
+    EXPECT_GT(ChangedPixels(still, Frame(), {0, 0, kWidth, 60}), 100) << "and the frame shows it";
+}
+
 TEST_F(RenderTest, NewTextureCoordinatesAndTrianglesReachTheGpu) {
     // A quad whose picture is only in its texture coordinates and its triangles: both change
     // without the vertex count or the triangle count changing, and the frame shows each change.
