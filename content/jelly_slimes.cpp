@@ -287,6 +287,8 @@ const JellySlimeDesign kDesigns[kJellySlimeCount] = {
      ReleaseVoice{82, 200.0, 1000.0, 0.3, 5.0, 420.0, 2.6, 0.8}},
 };
 
+constexpr int kPortraitSize = 128;  // px, the list's icons
+
 struct JellySlimeAssets {
     std::shared_ptr<Material> material;
     std::shared_ptr<Sprite> icon;
@@ -311,7 +313,16 @@ const std::array<JellySlimeAssets, kJellySlimeCount>& Assets() {
             JellySlimeAssets& a = out[static_cast<size_t>(i)];
             a.material = MakeSlimeMaterial(look);
             a.material->name = d.name;
-            auto picture = RenderSlimePortrait(*a.material);
+            // Drawn when the list first shows it: a copy of the material, so the picture is the
+            // one of the slime as made here.
+            auto pictured = std::make_shared<Material>(*a.material);
+            auto picture = pixels::MakeDeferredTexture(
+                kPortraitSize, kPortraitSize,
+                [pictured] {
+                    const auto portrait = RenderSlimePortrait(*pictured, kPortraitSize);
+                    return std::vector<Color32>(portrait->pixels32().begin(), portrait->pixels32().end());
+                },
+                "Slime Portrait", TextureWrapMode::Clamp);
             picture->name = std::string(d.name) + " Icon";
             a.icon = Sprite::Create(
                 picture, Rect{0.0f, 0.0f, static_cast<float>(picture->width()), static_cast<float>(picture->height())});

@@ -1,0 +1,151 @@
+// Pictures made on first use, drawn offscreen: the play scene lists every skin and studio but
+// makes only those of the slime on screen, and a skin made at its first draw gives the same
+// picture as one made before the scene.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "content/assets.h"
+#include "content/build.h"
+#include "content/font.h"
+#include "content/slime_skins.h"
+#include "frontend/desktop/egl_offscreen_host.h"
+#include "frontend/gl/renderer.h"
+#include "platform/render.h"
+#include "slimes/slime_making.h"
+#include "tests/support/harness.h"
+
+namespace squish {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+
+// Channels of `a` and `b` that differ, and by how much at most.
+struct Difference {
+    int channels = 0;
+    int largest = 0;
+};
+Difference Compare(const RgbaImage& a, const RgbaImage& b) {
+    Difference d;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int delta = std::abs(a.At(x, y)[c] - b.At(x, y)[c]);
+                if (delta == 0) continue;
+                ++d.channels;
+                d.largest = std::max(d.largest, delta);
+            }
+    return d;
+}
+
+class LazyPicturesRenderTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        EglOffscreenHost::Options options;
+        options.width = kWidth;
+        options.height = kHeight;
+        host_ = EglOffscreenHost::Create(options, &error);
+        if (!host_) GTEST_SKIP() << "no offscreen GL context here: " << error;
+        std::unique_ptr<FontAtlas> font;
+        if (const auto path = FindFontPath()) font = FontAtlas::Load(*path);
+        renderer_ = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer_->Init(host_->api(), std::move(font), &error)) << error;
+        engine->screen.width = kWidth;
+        engine->screen.height = kHeight;
+        engine->SetBuildScenes(BuildScenes());
+        engine->render = [this] { renderer_->RenderFrame(*engine, *host_); };
+    }
+    void TearDown() override {
+        SlimeMaking::slimeOverride.reset();
+        if (engine) engine->render = nullptr;
+        if (host_) host_->MakeCurrent();
+        renderer_.reset();
+        host_.reset();
+        EngineTest::TearDown();
+    }
+    RgbaImage Frame() {
+        host_->Present();
+        RgbaImage image;
+        EXPECT_TRUE(host_->ReadPixels(image));
+        return image;
+    }
+    // The play scene with the predefined slime of `type` wearing predefined skin `skin`.
+    SlimeMaking& Show(SlimeType type, int skin) {
+        UserSlimeData slime;
+        slime.slimeType = type;
+        slime.slimeTexture = skin;
+        slime.userCreated = false;
+        SlimeMaking::slimeOverride = slime;
+        engine->LoadSceneNow("Scene");
+        Step(3);
+        return *engine->FindObjectOfType<SlimeMaking>();
+    }
+    static GameObject* ShownDeformer(const SlimeMaking& m) {
+        for (const Ref<GameObject>& o : m.slimeObjects)
+            if (o && o->activeInHierarchy()) return o.get();
+        return nullptr;
+    }
+
+    std::unique_ptr<EglOffscreenHost> host_;
+    std::unique_ptr<GlRenderer> renderer_;
+};
+
+TEST_F(LazyPicturesRenderTest, ThePlaySceneMakesOnlyTheSkinAndStudioOnScreen) {
+    // The Virus slime in its second skin: the knobbed ball, lit by studio 7.
+    const int skin = FirstPredefinedSkinOf(SlimeType::Virus) + 1;
+    SlimeMaking& m = Show(SlimeType::Virus, skin);
+    ASSERT_NE(ShownDeformer(m), nullptr);
+    (void)Frame();
+
+    ContentAssets& assets = ContentAssets::Get();
+    ASSERT_EQ(m.PreDefineSlimeTextures.size(), static_cast<size_t>(kPredefinedSkinCount));
+    for (int i = 0; i < kPredefinedSkinCount; ++i) {
+        const auto& texture = m.PreDefineSlimeTextures[static_cast<size_t>(i)];
+        EXPECT_EQ(texture->pixelsDeferred(), i != skin) << "predefined skin " << i;
+        EXPECT_EQ(texture->normalMap->pixelsDeferred(), i != skin) << "relief of predefined skin " << i;
+    }
+    for (size_t k = 0; k < m.UserCreatedSlimeTextures.size(); ++k)
+        EXPECT_TRUE(m.UserCreatedSlimeTextures[k]->pixelsDeferred()) << "designed skin " << k;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(assets.Studio(i)->pixelsDeferred(), i != 7) << "studio " << i;
+
+    // The profile's list names what was made, relief included, and nothing of the rest.
+    int skinsListed = 0;
+    for (const ContentAssets::Build& b : assets.builds())
+        if (b.name.find("SlimeTexture") != std::string::npos) ++skinsListed;
+    EXPECT_EQ(skinsListed, 2) << "the skin and its relief";
+}
+
+TEST_F(LazyPicturesRenderTest, ASkinMadeAtItsFirstDrawLooksAsOneMadeBeforehand) {
+    const int skin = FirstPredefinedSkinOf(SlimeType::Stony);
+    SlimeMaking& m = Show(SlimeType::Stony, skin);
+    GameObject* slime = ShownDeformer(m);
+    ASSERT_NE(slime, nullptr);
+    const std::shared_ptr<Texture2D> lazy = m.PreDefineSlimeTextures[static_cast<size_t>(skin)];
+    ASSERT_TRUE(lazy->pixelsDeferred()) << "not drawn yet";
+    Step(1);
+    const RgbaImage lazyFrame = Frame();
+    ASSERT_FALSE(lazy->pixelsDeferred()) << "made by its first draw";
+
+    // The same skin made before it is drawn: its pixels and relief read at once.
+    std::shared_ptr<Texture2D> eager = MakeSkinTexture(PredefinedSkin(skin), lazy->width());
+    ASSERT_FALSE(eager->pixels32().empty());
+    ASSERT_FALSE(eager->normalMap->pixels32().empty());
+    ASSERT_FALSE(eager->pixelsDeferred() || eager->normalMap->pixelsDeferred());
+    const auto& materials = slime->GetComponent<MeshRenderer>()->materials();
+    materials.back()->mainTexture = eager;
+    Step(1);
+    const Difference same = Compare(lazyFrame, Frame());
+    EXPECT_EQ(same.channels, 0) << "largest difference " << same.largest;
+
+    // The comparison sees the skin: another skin changes the picture.
+    materials.back()->mainTexture = MakeSkinTexture(PredefinedSkin(skin + 1), lazy->width());
+    Step(1);
+    EXPECT_GT(Compare(lazyFrame, Frame()).channels, 1000);
+}
+
+}  // namespace
+}  // namespace squish
