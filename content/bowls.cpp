@@ -108,8 +108,11 @@ std::shared_ptr<Texture2D> DesignedBowlPicture(int entry) {
 std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cubemap& environment, float hue) {
     const Vector3 view{0.0f, 0.0f, 1.0f};  // the camera looks along +z
     const Vector3 light = Vector3{-0.45f, 0.6f, -0.66f}.Normalized();
+    // The sources' pixels are made here, before the rows run on the pool's threads.
+    (void)body.pixels32();
+    (void)environment.facePixels(CubemapFace::PositiveX);
     std::vector<Color32> out(static_cast<size_t>(kBowlPicturePixels) * kBowlPicturePixels, Clear());
-    for (int y = 0; y < kBowlPicturePixels; ++y) {
+    pixels::ForRows(kBowlPicturePixels, [&](int y) {
         for (int x = 0; x < kBowlPicturePixels; ++x) {
             const DomePoint p = Dome(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             if (p.coverage <= 0.0f) continue;
@@ -144,7 +147,7 @@ std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cub
             c.a = p.coverage;
             out[static_cast<size_t>(y * kBowlPicturePixels + x)] = pixels::To32(c);
         }
-    }
+    });
     return pixels::MakeTexture(kBowlPicturePixels, kBowlPicturePixels, out, "Bowl Slime", TextureWrapMode::Clamp);
 }
 
@@ -155,8 +158,9 @@ std::shared_ptr<Texture2D> MakeBowlDecorationPicture(DecorationPattern pattern) 
     slot = LaterBowlPicture(
         [pattern] {
             const std::shared_ptr<Texture2D> layer = ContentAssets::Get().Decoration(pattern);
+            (void)layer->pixels32();  // made before the rows run on the pool's threads
             std::vector<Color32> out(static_cast<size_t>(kBowlPicturePixels) * kBowlPicturePixels, Clear());
-            for (int y = 0; y < kBowlPicturePixels; ++y) {
+            pixels::ForRows(kBowlPicturePixels, [&](int y) {
                 for (int x = 0; x < kBowlPicturePixels; ++x) {
                     const DomePoint p = Dome(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                     if (p.coverage <= 0.0f) continue;
@@ -167,7 +171,7 @@ std::shared_ptr<Texture2D> MakeBowlDecorationPicture(DecorationPattern pattern) 
                     c.a *= p.coverage * (0.35f + 0.65f * Smooth(-0.9f, 0.2f, p.w)) * Smooth(0.0f, 0.25f, p.height);
                     out[static_cast<size_t>(y * kBowlPicturePixels + x)] = pixels::To32(c);
                 }
-            }
+            });
             return out;
         },
         "Bowl Decoration");

@@ -68,7 +68,7 @@ std::shared_ptr<Cubemap> MakeStudioCubemap(const StudioStyle& s, int size) {
         const Vector3 kickRight = Cross(Vector3::Up(), kickAxis).Normalized();
         for (int f = 0; f < 6; ++f) {
             const auto face = static_cast<CubemapFace>(f);
-            for (int y = 0; y < size; ++y)
+            pixels::ForRows(size, [&](int y) {
                 for (int x = 0; x < size; ++x) {
                     const Vector3 d = CubemapTexelDirection(face, x, y, size);
                     // A wide, soft horizon: a hard line would make the slime look like glass.
@@ -84,6 +84,7 @@ std::shared_ptr<Cubemap> MakeStudioCubemap(const StudioStyle& s, int size) {
                     c = Mix(c, s.lamp, lamp);
                     self.SetPixel(face, x, y, c);
                 }
+            });
         }
     });
     return cube;

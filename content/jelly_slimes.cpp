@@ -427,9 +427,12 @@ std::shared_ptr<Texture2D> RenderSlimePortrait(const Material& material, int siz
     const float subsurface = FloatOr(material, "_Subsurface", 0.55f);
     const Vector2 tiling = material.mainTextureScale;
 
+    // The sources' pixels are made here, before the rows run on the pool's threads.
+    if (body) (void)body->pixels32();
+    if (cube) (void)cube->facePixels(CubemapFace::PositiveX);
     std::vector<Color32> out(static_cast<size_t>(size) * static_cast<size_t>(size));
     const float pixel = 2.0f / static_cast<float>(size);
-    for (int py = 0; py < size; ++py) {
+    pixels::ForRows(size, [&](int py) {
         for (int px = 0; px < size; ++px) {
             // Picture coordinates in -1..1, y up (rows run from the bottom).
             const float x = (static_cast<float>(px) + 0.5f) * pixel - 1.0f;
@@ -488,7 +491,7 @@ std::shared_ptr<Texture2D> RenderSlimePortrait(const Material& material, int siz
             const float alpha = coverage + shadow * (1.0f - coverage);
             dst = pixels::To32({ToSrgb(shoulder(c.x)), ToSrgb(shoulder(c.y)), ToSrgb(shoulder(c.z)), alpha});
         }
-    }
+    });
     return pixels::MakeTexture(size, size, out, "Slime Portrait", TextureWrapMode::Clamp);
 }
 

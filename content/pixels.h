@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,17 @@ namespace squish::pixels {
     tex->SetPixels32(pixels);
     tex->Apply();
     return tex;
+}
+
+// Calls row(y) for every y in [0, rows), the rows spread over the job pool's threads (the caller
+// takes part and waits). Each row is written by one thread alone, so a picture has the same
+// pixels for any number of threads. `row` must touch no deferred picture: make its sources'
+// pixels first, on the caller.
+template <class Row>
+void ForRows(int rows, Row&& row) {
+    JobPool::Shared().ParallelFor(static_cast<std::size_t>(rows), 4, [&row](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end; ++y) row(static_cast<int>(y));
+    });
 }
 
 // Told of every deferred picture when its pixels are made, with the wall time it took (the

@@ -205,7 +205,7 @@ std::vector<Color32> NormalMapPixels(int size, const std::vector<Texel>& texels,
         return texels[static_cast<size_t>(y * size + x)].height;
     };
     std::vector<Color32> px(texels.size());
-    for (int y = 0; y < size; ++y)
+    pixels::ForRows(size, [&](int y) {
         for (int x = 0; x < size; ++x) {
             const Texel& t = texels[static_cast<size_t>(y * size + x)];
             float nx = 0.0f, ny = 0.0f;
@@ -220,16 +220,18 @@ std::vector<Color32> NormalMapPixels(int size, const std::vector<Texel>& texels,
             const Color n{nx / len * 0.5f + 0.5f, ny / len * 0.5f + 0.5f, 1.0f / len * 0.5f + 0.5f, 1.0f};
             px[static_cast<size_t>(y * size + x)] = To32(n);
         }
+    });
     return px;
 }
 
 std::vector<Texel> ShadeAll(const SkinStyle& style, int size) {
     std::vector<Texel> texels(static_cast<size_t>(size) * static_cast<size_t>(size));
     const float inv = 1.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y)
+    pixels::ForRows(size, [&](int y) {
         for (int x = 0; x < size; ++x)
             texels[static_cast<size_t>(y * size + x)] =
                 Shade(style, (static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv);
+    });
     return texels;
 }
 

@@ -93,7 +93,7 @@ std::shared_ptr<Texture2D> MakeBodyTexture(const BodyStyle& s, int size) {
     auto make = [s, size, period] {
         std::vector<Color32> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
         const float inv = 1.0f / static_cast<float>(size);
-        for (int y = 0; y < size; ++y)
+        pixels::ForRows(size, [&](int y) {
             for (int x = 0; x < size; ++x) {
                 const float u = (static_cast<float>(x) + 0.5f) * inv, v = (static_cast<float>(y) + 0.5f) * inv;
                 const float n = Fbm(u, v, period, 4, s.seed);
@@ -129,6 +129,7 @@ std::shared_ptr<Texture2D> MakeBodyTexture(const BodyStyle& s, int size) {
                 c.a = 1.0f;
                 pixels[static_cast<size_t>(y * size + x)] = To32(c);
             }
+        });
         return pixels;
     };
     return pixels::MakeDeferredTexture(size, size, make, "SlimeBody", TextureWrapMode::Repeat);
@@ -141,7 +142,7 @@ std::shared_ptr<Texture2D> MakeDecorationTexture(DecorationPattern pattern, std:
     auto make = [pattern, seed, size] {
         std::vector<Color32> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
         const float inv = 1.0f / static_cast<float>(size);
-        for (int y = 0; y < size; ++y)
+        pixels::ForRows(size, [&](int y) {
             for (int x = 0; x < size; ++x) {
                 const float u = (static_cast<float>(x) + 0.5f) * inv, v = (static_cast<float>(y) + 0.5f) * inv;
                 Color c{1, 1, 1, 0};
@@ -195,6 +196,7 @@ std::shared_ptr<Texture2D> MakeDecorationTexture(DecorationPattern pattern, std:
                 }
                 pixels[static_cast<size_t>(y * size + x)] = To32(c);
             }
+        });
         return pixels;
     };
     return pixels::MakeDeferredTexture(size, size, make, "SlimeDecoration", TextureWrapMode::Repeat);

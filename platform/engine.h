@@ -35,6 +35,7 @@
 #include "platform/base/color.h"
 #include "platform/base/coroutine.h"
 #include "platform/base/geometry.h"
+#include "platform/base/job_pool.h"
 #include "platform/base/log.h"
 #include "platform/base/math.h"
 #include "platform/base/random.h"

@@ -119,23 +119,26 @@ TEST_F(LazyPicturesRenderTest, ThePlaySceneMakesOnlyTheSkinAndStudioOnScreen) {
     EXPECT_EQ(skinsListed, 2) << "the skin and its relief";
 }
 
+const auto& materialsOf(GameObject& slime) { return slime.GetComponent<MeshRenderer>()->materials(); }
+
 TEST_F(LazyPicturesRenderTest, ASkinMadeAtItsFirstDrawLooksAsOneMadeBeforehand) {
     const int skin = FirstPredefinedSkinOf(SlimeType::Stony);
     SlimeMaking& m = Show(SlimeType::Stony, skin);
     GameObject* slime = ShownDeformer(m);
     ASSERT_NE(slime, nullptr);
+    // The scene's first frames drew the skin, and so made it.
     const std::shared_ptr<Texture2D> lazy = m.PreDefineSlimeTextures[static_cast<size_t>(skin)];
-    ASSERT_TRUE(lazy->pixelsDeferred()) << "not drawn yet";
+    ASSERT_FALSE(lazy->pixelsDeferred());
+    ASSERT_EQ(materialsOf(*slime).back()->mainTexture, lazy);
     Step(1);
     const RgbaImage lazyFrame = Frame();
-    ASSERT_FALSE(lazy->pixelsDeferred()) << "made by its first draw";
 
     // The same skin made before it is drawn: its pixels and relief read at once.
     std::shared_ptr<Texture2D> eager = MakeSkinTexture(PredefinedSkin(skin), lazy->width());
     ASSERT_FALSE(eager->pixels32().empty());
     ASSERT_FALSE(eager->normalMap->pixels32().empty());
     ASSERT_FALSE(eager->pixelsDeferred() || eager->normalMap->pixelsDeferred());
-    const auto& materials = slime->GetComponent<MeshRenderer>()->materials();
+    const auto& materials = materialsOf(*slime);
     materials.back()->mainTexture = eager;
     Step(1);
     const Difference same = Compare(lazyFrame, Frame());
