@@ -239,25 +239,33 @@ std::vector<Texel> ShadeAll(const SkinStyle& style, int size) {
 
 std::shared_ptr<Texture2D> MakeSkinTexture(const SkinStyle& style, int size) {
     assert(size >= 16 && (size & (size - 1)) == 0 && "skins are power-of-two squares");
-    // The picture and its relief come from the same texels: shaded once, for whichever of the two
-    // is read first, and freed with the second's fill.
-    auto texels = std::make_shared<std::vector<Texel>>();
-    auto shaded = [texels, style, size]() -> const std::vector<Texel>& {
-        if (texels->empty()) *texels = ShadeAll(style, size);
-        return *texels;
+    // The picture and its relief come from the same texels, shaded once for whichever of the two
+    // is read first: both pixel sets are made then and the texels (about 0.5 MB at 128 x 128)
+    // freed; each fill takes its own set.
+    struct Shaded {
+        std::vector<Color32> colours, relief;  // empty once taken (a copy of a texture shades again)
+    };
+    auto shaded = std::make_shared<Shaded>();
+    auto make = [shaded, style, size] {
+        const std::vector<Texel> texels = ShadeAll(style, size);
+        shaded->colours.resize(texels.size());
+        for (size_t i = 0; i < texels.size(); ++i) shaded->colours[i] = To32(texels[i].color);
+        shaded->relief = NormalMapPixels(size, texels, style);
     };
     auto texture = pixels::MakeDeferredTexture(
         size, size,
-        [shaded] {
-            const std::vector<Texel>& t = shaded();
-            std::vector<Color32> colours(t.size());
-            for (size_t i = 0; i < t.size(); ++i) colours[i] = To32(t[i].color);
-            return colours;
+        [shaded, make] {
+            if (shaded->colours.empty()) make();
+            return std::move(shaded->colours);
         },
         "SlimeSkin", TextureWrapMode::Repeat);
     texture->normalMap = pixels::MakeDeferredTexture(
-        size, size, [shaded, style, size] { return NormalMapPixels(size, shaded(), style); }, "SlimeSkinRelief",
-        TextureWrapMode::Repeat);
+        size, size,
+        [shaded, make] {
+            if (shaded->relief.empty()) make();
+            return std::move(shaded->relief);
+        },
+        "SlimeSkinRelief", TextureWrapMode::Repeat);
     texture->normalMap->linear = true;
     return texture;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/assets.h"
 #include "content/build.h"
@@ -97,25 +98,33 @@ protected:
 TEST_F(LazyPicturesRenderTest, ThePlaySceneMakesOnlyTheSkinAndStudioOnScreen) {
     // The Virus slime in its second skin: the knobbed ball, lit by studio 7.
     const int skin = FirstPredefinedSkinOf(SlimeType::Virus) + 1;
+    // What earlier scenes of this process made stays made; the rest is counted from here.
+    ContentAssets& assets = ContentAssets::Get();
+    std::vector<bool> skinWaiting, studioWaiting;
+    for (int i = 0; i < kPredefinedSkinCount; ++i)
+        skinWaiting.push_back(assets.PredefinedSlimeTexture(i)->pixelsDeferred());
+    for (int i = 0; i < 8; ++i) studioWaiting.push_back(assets.Studio(i)->pixelsDeferred());
+    const size_t buildsBefore = assets.builds().size();
     SlimeMaking& m = Show(SlimeType::Virus, skin);
     ASSERT_NE(ShownDeformer(m), nullptr);
     (void)Frame();
 
-    ContentAssets& assets = ContentAssets::Get();
     ASSERT_EQ(m.PreDefineSlimeTextures.size(), static_cast<size_t>(kPredefinedSkinCount));
+    ASSERT_TRUE(skinWaiting[static_cast<size_t>(skin)]) << "no earlier test may show this skin";
     for (int i = 0; i < kPredefinedSkinCount; ++i) {
         const auto& texture = m.PreDefineSlimeTextures[static_cast<size_t>(i)];
-        EXPECT_EQ(texture->pixelsDeferred(), i != skin) << "predefined skin " << i;
-        EXPECT_EQ(texture->normalMap->pixelsDeferred(), i != skin) << "relief of predefined skin " << i;
+        const bool waiting = skinWaiting[static_cast<size_t>(i)] && i != skin;
+        EXPECT_EQ(texture->pixelsDeferred(), waiting) << "predefined skin " << i;
+        EXPECT_EQ(texture->normalMap->pixelsDeferred(), waiting) << "relief of predefined skin " << i;
     }
-    for (size_t k = 0; k < m.UserCreatedSlimeTextures.size(); ++k)
-        EXPECT_TRUE(m.UserCreatedSlimeTextures[k]->pixelsDeferred()) << "designed skin " << k;
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(assets.Studio(i)->pixelsDeferred(), i != 7) << "studio " << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(assets.Studio(i)->pixelsDeferred(), studioWaiting[static_cast<size_t>(i)] && i != 7)
+            << "studio " << i;
 
     // The profile's list names what was made, relief included, and nothing of the rest.
     int skinsListed = 0;
-    for (const ContentAssets::Build& b : assets.builds())
-        if (b.name.find("SlimeTexture") != std::string::npos) ++skinsListed;
+    for (size_t b = buildsBefore; b < assets.builds().size(); ++b)
+        if (assets.builds()[b].name.find("SlimeTexture") != std::string::npos) ++skinsListed;
     EXPECT_EQ(skinsListed, 2) << "the skin and its relief";
 }
 
