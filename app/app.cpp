@@ -156,6 +156,11 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
 
     StartupProfile profile;
     StartupStopwatch watch;
+#if SQUISH_HAS_FRONTEND
+    // A headless run's context is made beside the engine and the first scene.
+    std::optional<EarlyOffscreenHost> earlyHost;
+    if (o.headless) earlyHost.emplace(o.width, o.height);
+#endif
     const size_t assetsBefore = ContentAssets::Get().builds().size();
     Engine engine(folder);
     engine.SetBuildScenes(BuildScenes());
@@ -262,6 +267,7 @@ int RunApp(const AppOptions& o, std::ostream& out, std::ostream& err) {
         run.fontPath = font.value_or("");
         run.profile = &profile;
         run.beforeFrame = beforeFrame;
+        if (earlyHost) run.earlyHost = &*earlyHost;
         try {
             code = RunHeadless(engine, driver, run);
         } catch (const std::exception& e) {

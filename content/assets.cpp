@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <string>
+#include <type_traits>
 
 #include "content/cubemaps.h"
+#include "content/pixels.h"
 #include "content/slime_shapes.h"
 #include "content/sounds.h"
 #include "content/sprites.h"
@@ -25,9 +27,26 @@ const std::shared_ptr<T>& ContentAssets::Lazy(std::shared_ptr<T>& slot, std::str
     slot = make();
     std::string label(name);
     if (index >= 0) label += " " + std::to_string(index);
+    if constexpr (std::is_base_of_v<Texture, T>) {
+        // A picture made on first use is listed when its pixels are made, not now.
+        if (slot->pixelsDeferred()) {
+            deferred_[slot.get()] = label;
+            if constexpr (std::is_same_v<T, Texture2D>)
+                if (slot->normalMap && slot->normalMap->pixelsDeferred())
+                    deferred_[slot->normalMap.get()] = label + " relief";
+            return slot;
+        }
+    }
     builds_.push_back({std::move(label),
                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
     return slot;
+}
+
+ContentAssets::ContentAssets() {
+    pixels::MadeObserverSlot() = [this](const Texture& texture, double ms) {
+        const auto found = deferred_.find(&texture);
+        if (found != deferred_.end()) builds_.push_back({found->second, ms});
+    };
 }
 
 ContentAssets& ContentAssets::Get() {

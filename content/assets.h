@@ -60,7 +60,10 @@ public:
     // Made when the mixer's scene first asks (some tens of ms for all eight), not at start-up.
     [[nodiscard]] std::shared_ptr<AudioClip> AmbientLoop(AmbientSound sound);
 
-    // Every asset made so far, in the order made, with its wall time (--profile-startup).
+    // Every asset made so far, in the order made, with its wall time (--profile-startup). The
+    // pictures are made when first drawn or read (Texture2D::DeferPixels): a scene's lists of
+    // skins and studios cost nothing until one is shown, and a skin's relief is listed on its own
+    // ("PredefinedSlimeTexture 3 relief").
     struct Build {
         std::string name;  // the operation's name and its index, "PredefinedSlimeTexture 3"
         double ms = 0.0;
@@ -68,11 +71,12 @@ public:
     [[nodiscard]] const std::vector<Build>& builds() const { return builds_; }
 
 private:
-    ContentAssets() = default;
+    ContentAssets();
     template <class T, class Make>
     const std::shared_ptr<T>& Lazy(std::shared_ptr<T>& slot, std::string_view name, int index, Make make);
 
     std::vector<Build> builds_;
+    std::map<const Texture*, std::string> deferred_;  // pictures whose pixels are still to come, by label
     std::map<int, std::shared_ptr<Mesh>> spheres_;
     std::shared_ptr<Mesh> jellyBlob_, pebbleBlob_, ripplePool_, poolRim_, quad_;
     std::shared_ptr<Mesh> organicBlob_, pod_, ball_, knobbed_, puddle_;

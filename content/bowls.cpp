@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -58,14 +59,34 @@ bool BowlDomeCovers(int x, int y) {
     return Dome(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f).coverage >= 0.5f;
 }
 
+namespace {
+
+std::vector<Color32> PixelsOf(const Texture2D& picture) {
+    return {picture.pixels32().begin(), picture.pixels32().end()};
+}
+
+// A bowl layer drawn when the collection first shows it: of the thirty-odd slimes only the rows
+// in view are drawn at the start.
+std::shared_ptr<Texture2D> LaterBowlPicture(std::function<std::vector<Color32>()> make, const char* name) {
+    return pixels::MakeDeferredTexture(kBowlPicturePixels, kBowlPicturePixels, std::move(make), name,
+                                       TextureWrapMode::Clamp);
+}
+
+}  // namespace
+
 // Made once per texture and process, like the textures themselves: every visit of the
 // collection shows the same pictures.
 std::shared_ptr<Texture2D> PredefinedBowlPicture(int texture) {
     static std::map<int, std::shared_ptr<Texture2D>> made;
     std::shared_ptr<Texture2D>& slot = made[texture];
     if (!slot) {
-        ContentAssets& assets = ContentAssets::Get();
-        slot = MakeBowlSlimePicture(*assets.PredefinedSlimeTexture(texture), *assets.Studio(texture % 8), 1.0f);
+        slot = LaterBowlPicture(
+            [texture] {
+                ContentAssets& assets = ContentAssets::Get();
+                return PixelsOf(
+                    *MakeBowlSlimePicture(*assets.PredefinedSlimeTexture(texture), *assets.Studio(texture % 8), 1.0f));
+            },
+            "Bowl Slime");
     }
     return slot;
 }
@@ -74,8 +95,12 @@ std::shared_ptr<Texture2D> DesignedBowlPicture(int entry) {
     static std::map<int, std::shared_ptr<Texture2D>> made;
     std::shared_ptr<Texture2D>& slot = made[entry];
     if (!slot) {
-        ContentAssets& assets = ContentAssets::Get();
-        slot = MakeBowlSlimePicture(*assets.DesignedSlimeTexture(entry), *assets.Studio(entry % 8));
+        slot = LaterBowlPicture(
+            [entry] {
+                ContentAssets& assets = ContentAssets::Get();
+                return PixelsOf(*MakeBowlSlimePicture(*assets.DesignedSlimeTexture(entry), *assets.Studio(entry % 8)));
+            },
+            "Bowl Slime");
     }
     return slot;
 }
@@ -83,8 +108,11 @@ std::shared_ptr<Texture2D> DesignedBowlPicture(int entry) {
 std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cubemap& environment, float hue) {
     const Vector3 view{0.0f, 0.0f, 1.0f};  // the camera looks along +z
     const Vector3 light = Vector3{-0.45f, 0.6f, -0.66f}.Normalized();
+    // The sources' pixels are made here, before the rows run on the pool's threads.
+    (void)body.pixels32();
+    (void)environment.facePixels(CubemapFace::PositiveX);
     std::vector<Color32> out(static_cast<size_t>(kBowlPicturePixels) * kBowlPicturePixels, Clear());
-    for (int y = 0; y < kBowlPicturePixels; ++y) {
+    pixels::ForRows(kBowlPicturePixels, [&](int y) {
         for (int x = 0; x < kBowlPicturePixels; ++x) {
             const DomePoint p = Dome(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             if (p.coverage <= 0.0f) continue;
@@ -119,7 +147,7 @@ std::shared_ptr<Texture2D> MakeBowlSlimePicture(const Texture2D& body, const Cub
             c.a = p.coverage;
             out[static_cast<size_t>(y * kBowlPicturePixels + x)] = pixels::To32(c);
         }
-    }
+    });
     return pixels::MakeTexture(kBowlPicturePixels, kBowlPicturePixels, out, "Bowl Slime", TextureWrapMode::Clamp);
 }
 
@@ -127,21 +155,26 @@ std::shared_ptr<Texture2D> MakeBowlDecorationPicture(DecorationPattern pattern) 
     static std::map<int, std::shared_ptr<Texture2D>> made;
     std::shared_ptr<Texture2D>& slot = made[static_cast<int>(pattern)];
     if (slot) return slot;
-    const std::shared_ptr<Texture2D> layer = ContentAssets::Get().Decoration(pattern);
-    std::vector<Color32> out(static_cast<size_t>(kBowlPicturePixels) * kBowlPicturePixels, Clear());
-    for (int y = 0; y < kBowlPicturePixels; ++y) {
-        for (int x = 0; x < kBowlPicturePixels; ++x) {
-            const DomePoint p = Dome(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            if (p.coverage <= 0.0f) continue;
-            const Vector2 uv = DomeUv(p);
-            // The layer repeats about twice across the dome: bits of a bowl-sized slime.
-            Color c = layer->GetPixelBilinear(uv.x * 1.6f, uv.y * 1.6f);
-            // Pieces sink into the jelly towards the base in the bowl and thin out at the rim.
-            c.a *= p.coverage * (0.35f + 0.65f * Smooth(-0.9f, 0.2f, p.w)) * Smooth(0.0f, 0.25f, p.height);
-            out[static_cast<size_t>(y * kBowlPicturePixels + x)] = pixels::To32(c);
-        }
-    }
-    slot = pixels::MakeTexture(kBowlPicturePixels, kBowlPicturePixels, out, "Bowl Decoration", TextureWrapMode::Clamp);
+    slot = LaterBowlPicture(
+        [pattern] {
+            const std::shared_ptr<Texture2D> layer = ContentAssets::Get().Decoration(pattern);
+            (void)layer->pixels32();  // made before the rows run on the pool's threads
+            std::vector<Color32> out(static_cast<size_t>(kBowlPicturePixels) * kBowlPicturePixels, Clear());
+            pixels::ForRows(kBowlPicturePixels, [&](int y) {
+                for (int x = 0; x < kBowlPicturePixels; ++x) {
+                    const DomePoint p = Dome(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                    if (p.coverage <= 0.0f) continue;
+                    const Vector2 uv = DomeUv(p);
+                    // The layer repeats about twice across the dome: bits of a bowl-sized slime.
+                    Color c = layer->GetPixelBilinear(uv.x * 1.6f, uv.y * 1.6f);
+                    // Pieces sink into the jelly towards the base in the bowl and thin out at the rim.
+                    c.a *= p.coverage * (0.35f + 0.65f * Smooth(-0.9f, 0.2f, p.w)) * Smooth(0.0f, 0.25f, p.height);
+                    out[static_cast<size_t>(y * kBowlPicturePixels + x)] = pixels::To32(c);
+                }
+            });
+            return out;
+        },
+        "Bowl Decoration");
     return slot;
 }
 

@@ -54,36 +54,39 @@ std::shared_ptr<Cubemap> MakeStudioCubemap(const StudioStyle& s, int size) {
     cube->name = "Studio";
     cube->filterMode = FilterMode::Trilinear;
     cube->wrapMode = TextureWrapMode::Clamp;
-    // Soft boxes: a big key box up and to the left behind the viewer (the main wet highlight on
-    // a slime seen from the front), a strip on the right, a small kicker behind the subject for
-    // the rim, and a warm bounce card low in front.
-    const Vector3 keyAxis = Vector3{-0.45f, 0.62f, -0.65f}.Normalized();
-    const Vector3 stripAxis = Vector3{0.75f, 0.35f, -0.55f}.Normalized();
-    const Vector3 kickAxis = Vector3{0.2f, 0.45f, 0.87f}.Normalized();
-    const Vector3 topAxis = Vector3{0.0f, 1.0f, 0.0f};
-    const Vector3 keyRight = Cross(Vector3::Up(), keyAxis).Normalized();
-    const Vector3 stripRight = Cross(Vector3::Up(), stripAxis).Normalized();
-    const Vector3 kickRight = Cross(Vector3::Up(), kickAxis).Normalized();
-    for (int f = 0; f < 6; ++f) {
-        const auto face = static_cast<CubemapFace>(f);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const Vector3 d = CubemapTexelDirection(face, x, y, size);
-                // A wide, soft horizon: a hard line would make the slime look like glass.
-                Color c = d.y >= 0.0f ? Mix(s.horizon, s.zenith, Smooth(0.0f, 0.9f, d.y))
-                                      : Mix(s.horizon, s.ground, Smooth(-0.05f, 0.7f, -d.y));
-                // A faint large-scale mottling so reflections never look like flat plastic.
-                const float n = TileableNoise(d.x * 2.0f + 8.0f, d.z * 2.0f + d.y * 1.5f + 8.0f, 64, 5u);
-                c = Mix(c, Color{1, 1, 1, 1}, (n - 0.5f) * 0.08f);
-                float lamp = SoftBox(d, keyAxis, keyRight, 0.42f, 0.28f);
-                lamp = std::max(lamp, 0.85f * SoftBox(d, stripAxis, stripRight, 0.12f, 0.5f));
-                lamp = std::max(lamp, 0.7f * SoftBox(d, kickAxis, kickRight, 0.5f, 0.12f));
-                lamp = std::max(lamp, 0.55f * SoftBox(d, topAxis, Vector3::Right(), 0.35f, 0.35f));
-                c = Mix(c, s.lamp, lamp);
-                cube->SetPixel(face, x, y, c);
-            }
-    }
-    cube->Apply();
+    // Made when first drawn or sampled: a scene lists more studios than it shows.
+    pixels::Defer<Cubemap>(*cube, [s, size](Cubemap& self) {
+        // Soft boxes: a big key box up and to the left behind the viewer (the main wet highlight on
+        // a slime seen from the front), a strip on the right, a small kicker behind the subject for
+        // the rim, and a warm bounce card low in front.
+        const Vector3 keyAxis = Vector3{-0.45f, 0.62f, -0.65f}.Normalized();
+        const Vector3 stripAxis = Vector3{0.75f, 0.35f, -0.55f}.Normalized();
+        const Vector3 kickAxis = Vector3{0.2f, 0.45f, 0.87f}.Normalized();
+        const Vector3 topAxis = Vector3{0.0f, 1.0f, 0.0f};
+        const Vector3 keyRight = Cross(Vector3::Up(), keyAxis).Normalized();
+        const Vector3 stripRight = Cross(Vector3::Up(), stripAxis).Normalized();
+        const Vector3 kickRight = Cross(Vector3::Up(), kickAxis).Normalized();
+        for (int f = 0; f < 6; ++f) {
+            const auto face = static_cast<CubemapFace>(f);
+            pixels::ForRows(size, [&](int y) {
+                for (int x = 0; x < size; ++x) {
+                    const Vector3 d = CubemapTexelDirection(face, x, y, size);
+                    // A wide, soft horizon: a hard line would make the slime look like glass.
+                    Color c = d.y >= 0.0f ? Mix(s.horizon, s.zenith, Smooth(0.0f, 0.9f, d.y))
+                                          : Mix(s.horizon, s.ground, Smooth(-0.05f, 0.7f, -d.y));
+                    // A faint large-scale mottling so reflections never look like flat plastic.
+                    const float n = TileableNoise(d.x * 2.0f + 8.0f, d.z * 2.0f + d.y * 1.5f + 8.0f, 64, 5u);
+                    c = Mix(c, Color{1, 1, 1, 1}, (n - 0.5f) * 0.08f);
+                    float lamp = SoftBox(d, keyAxis, keyRight, 0.42f, 0.28f);
+                    lamp = std::max(lamp, 0.85f * SoftBox(d, stripAxis, stripRight, 0.12f, 0.5f));
+                    lamp = std::max(lamp, 0.7f * SoftBox(d, kickAxis, kickRight, 0.5f, 0.12f));
+                    lamp = std::max(lamp, 0.55f * SoftBox(d, topAxis, Vector3::Right(), 0.35f, 0.35f));
+                    c = Mix(c, s.lamp, lamp);
+                    self.SetPixel(face, x, y, c);
+                }
+            });
+        }
+    });
     return cube;
 }
 

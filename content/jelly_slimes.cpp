@@ -287,6 +287,8 @@ const JellySlimeDesign kDesigns[kJellySlimeCount] = {
      ReleaseVoice{82, 200.0, 1000.0, 0.3, 5.0, 420.0, 2.6, 0.8}},
 };
 
+constexpr int kPortraitSize = 128;  // px, the list's icons
+
 struct JellySlimeAssets {
     std::shared_ptr<Material> material;
     std::shared_ptr<Sprite> icon;
@@ -311,7 +313,16 @@ const std::array<JellySlimeAssets, kJellySlimeCount>& Assets() {
             JellySlimeAssets& a = out[static_cast<size_t>(i)];
             a.material = MakeSlimeMaterial(look);
             a.material->name = d.name;
-            auto picture = RenderSlimePortrait(*a.material);
+            // Drawn when the list first shows it: a copy of the material, so the picture is the
+            // one of the slime as made here.
+            auto pictured = std::make_shared<Material>(*a.material);
+            auto picture = pixels::MakeDeferredTexture(
+                kPortraitSize, kPortraitSize,
+                [pictured] {
+                    const auto portrait = RenderSlimePortrait(*pictured, kPortraitSize);
+                    return std::vector<Color32>(portrait->pixels32().begin(), portrait->pixels32().end());
+                },
+                "Slime Portrait", TextureWrapMode::Clamp);
             picture->name = std::string(d.name) + " Icon";
             a.icon = Sprite::Create(
                 picture, Rect{0.0f, 0.0f, static_cast<float>(picture->width()), static_cast<float>(picture->height())});
@@ -416,9 +427,12 @@ std::shared_ptr<Texture2D> RenderSlimePortrait(const Material& material, int siz
     const float subsurface = FloatOr(material, "_Subsurface", 0.55f);
     const Vector2 tiling = material.mainTextureScale;
 
+    // The sources' pixels are made here, before the rows run on the pool's threads.
+    if (body) (void)body->pixels32();
+    if (cube) (void)cube->facePixels(CubemapFace::PositiveX);
     std::vector<Color32> out(static_cast<size_t>(size) * static_cast<size_t>(size));
     const float pixel = 2.0f / static_cast<float>(size);
-    for (int py = 0; py < size; ++py) {
+    pixels::ForRows(size, [&](int py) {
         for (int px = 0; px < size; ++px) {
             // Picture coordinates in -1..1, y up (rows run from the bottom).
             const float x = (static_cast<float>(px) + 0.5f) * pixel - 1.0f;
@@ -477,7 +491,7 @@ std::shared_ptr<Texture2D> RenderSlimePortrait(const Material& material, int siz
             const float alpha = coverage + shadow * (1.0f - coverage);
             dst = pixels::To32({ToSrgb(shoulder(c.x)), ToSrgb(shoulder(c.y)), ToSrgb(shoulder(c.z)), alpha});
         }
-    }
+    });
     return pixels::MakeTexture(size, size, out, "Slime Portrait", TextureWrapMode::Clamp);
 }
 

@@ -1,12 +1,18 @@
 // The small pieces every procedural picture of the build is made with: colour blends, a smooth
-// step, the 8-bit form of a colour, and a texture made from finished pixels.
+// step, the 8-bit form of a colour, a texture made from finished pixels, and pictures whose
+// pixels are made on first use.
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -39,6 +45,49 @@ namespace squish::pixels {
     tex->filterMode = FilterMode::Trilinear;
     tex->SetPixels32(pixels);
     tex->Apply();
+    return tex;
+}
+
+// Calls row(y) for every y in [0, rows), the rows spread over the job pool's threads (the caller
+// takes part and waits). Each row is written by one thread alone, so a picture has the same
+// pixels for any number of threads. `row` must touch no deferred picture: make its sources'
+// pixels first, on the caller.
+template <class Row>
+void ForRows(int rows, Row&& row) {
+    JobPool::Shared().ParallelFor(static_cast<std::size_t>(rows), 4, [&row](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end; ++y) row(static_cast<int>(y));
+    });
+}
+
+// Told of every deferred picture when its pixels are made, with the wall time it took (the
+// start-up profile lists them). One for the process; empty for none.
+using MadeObserver = std::function<void(const Texture&, double ms)>;
+[[nodiscard]] inline MadeObserver& MadeObserverSlot() {
+    static MadeObserver observer;
+    return observer;
+}
+
+// `fill` makes `texture`'s pixels on first use (Texture2D / Cubemap::DeferPixels), timed for the
+// observer.
+template <class T>
+void Defer(T& texture, std::function<void(T&)> fill) {
+    texture.DeferPixels([fill = std::move(fill)](T& self) {
+        const auto start = std::chrono::steady_clock::now();
+        fill(self);
+        if (const MadeObserver& observer = MadeObserverSlot())
+            observer(self, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    });
+}
+
+// As MakeTexture, with the pixels from `make` (width * height of them) on first use.
+[[nodiscard]] inline std::shared_ptr<Texture2D> MakeDeferredTexture(int width, int height,
+                                                                    std::function<std::vector<Color32>()> make,
+                                                                    const char* name, TextureWrapMode wrap) {
+    auto tex = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32, true);
+    tex->name = name;
+    tex->wrapMode = wrap;
+    tex->filterMode = FilterMode::Trilinear;
+    Defer<Texture2D>(*tex, [make = std::move(make)](Texture2D& self) { self.SetPixels32(make()); });
     return tex;
 }
 

@@ -195,7 +195,7 @@ Texel Shade(const SkinStyle& s, float u, float v) {
     return t;
 }
 
-std::shared_ptr<Texture2D> MakeNormalMap(int size, const std::vector<Texel>& texels, const SkinStyle& s) {
+std::vector<Color32> NormalMapPixels(int size, const std::vector<Texel>& texels, const SkinStyle& s) {
     // Slope per texel -> slope per tile, scaled so a feature of 1 / cells rises about 45 degrees
     // at relief 1.
     const float k = s.relief * static_cast<float>(size) / (4.0f * std::max(1.0f, s.cells));
@@ -205,7 +205,7 @@ std::shared_ptr<Texture2D> MakeNormalMap(int size, const std::vector<Texel>& tex
         return texels[static_cast<size_t>(y * size + x)].height;
     };
     std::vector<Color32> px(texels.size());
-    for (int y = 0; y < size; ++y)
+    pixels::ForRows(size, [&](int y) {
         for (int x = 0; x < size; ++x) {
             const Texel& t = texels[static_cast<size_t>(y * size + x)];
             float nx = 0.0f, ny = 0.0f;
@@ -220,26 +220,53 @@ std::shared_ptr<Texture2D> MakeNormalMap(int size, const std::vector<Texel>& tex
             const Color n{nx / len * 0.5f + 0.5f, ny / len * 0.5f + 0.5f, 1.0f / len * 0.5f + 0.5f, 1.0f};
             px[static_cast<size_t>(y * size + x)] = To32(n);
         }
-    auto map = pixels::MakeTexture(size, size, px, "SlimeSkinRelief", TextureWrapMode::Repeat);
-    map->linear = true;
-    return map;
+    });
+    return px;
+}
+
+std::vector<Texel> ShadeAll(const SkinStyle& style, int size) {
+    std::vector<Texel> texels(static_cast<size_t>(size) * static_cast<size_t>(size));
+    const float inv = 1.0f / static_cast<float>(size);
+    pixels::ForRows(size, [&](int y) {
+        for (int x = 0; x < size; ++x)
+            texels[static_cast<size_t>(y * size + x)] =
+                Shade(style, (static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv);
+    });
+    return texels;
 }
 
 }  // namespace
 
 std::shared_ptr<Texture2D> MakeSkinTexture(const SkinStyle& style, int size) {
     assert(size >= 16 && (size & (size - 1)) == 0 && "skins are power-of-two squares");
-    std::vector<Texel> texels(static_cast<size_t>(size) * static_cast<size_t>(size));
-    std::vector<Color32> colours(texels.size());
-    const float inv = 1.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const size_t i = static_cast<size_t>(y * size + x);
-            texels[i] = Shade(style, (static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv);
-            colours[i] = To32(texels[i].color);
-        }
-    auto texture = pixels::MakeTexture(size, size, colours, "SlimeSkin", TextureWrapMode::Repeat);
-    texture->normalMap = MakeNormalMap(size, texels, style);
+    // The picture and its relief come from the same texels, shaded once for whichever of the two
+    // is read first: both pixel sets are made then and the texels (about 0.5 MB at 128 x 128)
+    // freed; each fill takes its own set.
+    struct Shaded {
+        std::vector<Color32> colours, relief;  // empty once taken (a copy of a texture shades again)
+    };
+    auto shaded = std::make_shared<Shaded>();
+    auto make = [shaded, style, size] {
+        const std::vector<Texel> texels = ShadeAll(style, size);
+        shaded->colours.resize(texels.size());
+        for (size_t i = 0; i < texels.size(); ++i) shaded->colours[i] = To32(texels[i].color);
+        shaded->relief = NormalMapPixels(size, texels, style);
+    };
+    auto texture = pixels::MakeDeferredTexture(
+        size, size,
+        [shaded, make] {
+            if (shaded->colours.empty()) make();
+            return std::move(shaded->colours);
+        },
+        "SlimeSkin", TextureWrapMode::Repeat);
+    texture->normalMap = pixels::MakeDeferredTexture(
+        size, size,
+        [shaded, make] {
+            if (shaded->relief.empty()) make();
+            return std::move(shaded->relief);
+        },
+        "SlimeSkinRelief", TextureWrapMode::Repeat);
+    texture->normalMap->linear = true;
     return texture;
 }
 

@@ -90,105 +90,116 @@ float TileableNoise(float x, float y, int period, std::uint32_t seed) {
 std::shared_ptr<Texture2D> MakeBodyTexture(const BodyStyle& s, int size) {
     assert(size >= 16 && (size & (size - 1)) == 0 && "body textures are power-of-two squares");
     const int period = std::max(1, static_cast<int>(std::lround(s.scale)));
-    std::vector<Color32> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
-    const float inv = 1.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) * inv, v = (static_cast<float>(y) + 0.5f) * inv;
-            const float n = Fbm(u, v, period, 4, s.seed);
-            Color c = s.base;
-            switch (s.pattern) {
-                case BodyPattern::SoftNoise: c = Mix(s.base, s.accent, Smooth(0.3f, 0.75f, n)); break;
-                case BodyPattern::Speckles: {
-                    c = Mix(s.base, s.accent, Smooth(0.35f, 0.8f, n) * 0.6f);
-                    std::uint32_t id = 0;
-                    const float d = NearestSpot(u, v, period * 4, s.seed + 11u, id, 0.9f);
-                    const float radius =
-                        (0.10f + 0.12f * static_cast<float>(id & 0xff) / 255.0f) / static_cast<float>(period * 4);
-                    if ((id >> 8 & 3u) != 0) c = Mix(c, s.detail, 1.0f - Smooth(radius * 0.7f, radius, d));
-                    break;
+    auto make = [s, size, period] {
+        std::vector<Color32> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
+        const float inv = 1.0f / static_cast<float>(size);
+        pixels::ForRows(size, [&](int y) {
+            for (int x = 0; x < size; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) * inv, v = (static_cast<float>(y) + 0.5f) * inv;
+                const float n = Fbm(u, v, period, 4, s.seed);
+                Color c = s.base;
+                switch (s.pattern) {
+                    case BodyPattern::SoftNoise: c = Mix(s.base, s.accent, Smooth(0.3f, 0.75f, n)); break;
+                    case BodyPattern::Speckles: {
+                        c = Mix(s.base, s.accent, Smooth(0.35f, 0.8f, n) * 0.6f);
+                        std::uint32_t id = 0;
+                        const float d = NearestSpot(u, v, period * 4, s.seed + 11u, id, 0.9f);
+                        const float radius =
+                            (0.10f + 0.12f * static_cast<float>(id & 0xff) / 255.0f) / static_cast<float>(period * 4);
+                        if ((id >> 8 & 3u) != 0) c = Mix(c, s.detail, 1.0f - Smooth(radius * 0.7f, radius, d));
+                        break;
+                    }
+                    case BodyPattern::Stripes: {
+                        const float wave =
+                            std::sin((u + v + (n - 0.5f) * 0.35f) * kTwoPi * static_cast<float>(period)) * 0.5f + 0.5f;
+                        c = Mix(s.base, s.accent, Smooth(0.25f, 0.75f, wave));
+                        break;
+                    }
+                    case BodyPattern::Marble: {
+                        // Soft swirls: bands of the accent folded by warped noise, with a faint
+                        // lighter core, like two colours of slime half kneaded together.
+                        const float warp = Fbm(u + 0.31f, v + 0.17f, period, 3, s.seed + 5u);
+                        const float band =
+                            std::sin((u + warp * 1.6f) * kTwoPi * static_cast<float>(period)) * 0.5f + 0.5f;
+                        c = Mix(s.base, s.accent, Smooth(0.2f, 0.8f, band));
+                        c = Mix(c, s.detail, Smooth(0.82f, 1.0f, band) * 0.35f);
+                        break;
+                    }
                 }
-                case BodyPattern::Stripes: {
-                    const float wave =
-                        std::sin((u + v + (n - 0.5f) * 0.35f) * kTwoPi * static_cast<float>(period)) * 0.5f + 0.5f;
-                    c = Mix(s.base, s.accent, Smooth(0.25f, 0.75f, wave));
-                    break;
-                }
-                case BodyPattern::Marble: {
-                    // Soft swirls: bands of the accent folded by warped noise, with a faint
-                    // lighter core, like two colours of slime half kneaded together.
-                    const float warp = Fbm(u + 0.31f, v + 0.17f, period, 3, s.seed + 5u);
-                    const float band = std::sin((u + warp * 1.6f) * kTwoPi * static_cast<float>(period)) * 0.5f + 0.5f;
-                    c = Mix(s.base, s.accent, Smooth(0.2f, 0.8f, band));
-                    c = Mix(c, s.detail, Smooth(0.82f, 1.0f, band) * 0.35f);
-                    break;
-                }
+                c.a = 1.0f;
+                pixels[static_cast<size_t>(y * size + x)] = To32(c);
             }
-            c.a = 1.0f;
-            pixels[static_cast<size_t>(y * size + x)] = To32(c);
-        }
-    return NewTexture(size, size, pixels, "SlimeBody");
+        });
+        return pixels;
+    };
+    return pixels::MakeDeferredTexture(size, size, make, "SlimeBody", TextureWrapMode::Repeat);
 }
 
 std::shared_ptr<Texture2D> MakeDecorationTexture(DecorationPattern pattern, std::uint32_t seed, int size) {
     assert(size >= 16 && (size & (size - 1)) == 0 && "decoration textures are power-of-two squares");
     static constexpr Color kCandy[6] = {{1.0f, 0.35f, 0.55f, 1}, {1.0f, 0.85f, 0.25f, 1}, {0.35f, 0.8f, 1.0f, 1},
                                         {0.55f, 1.0f, 0.5f, 1},  {0.8f, 0.5f, 1.0f, 1},   {1.0f, 1.0f, 1.0f, 1}};
-    std::vector<Color32> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
-    const float inv = 1.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) * inv, v = (static_cast<float>(y) + 0.5f) * inv;
-            Color c{1, 1, 1, 0};
-            std::uint32_t id = 0;
-            switch (pattern) {
-                case DecorationPattern::Sprinkles: {
-                    const int cells = 8;
-                    const float fu = u * cells, fv = v * cells;
-                    const int cu = static_cast<int>(fu), cv = static_cast<int>(fv);
-                    // One rounded rod per cell, at a random angle.
-                    for (int dy = -1; dy <= 1 && c.a == 0.0f; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx) {
-                            const int gx = cu + dx, gy = cv + dy;
-                            const auto wx = static_cast<std::uint32_t>((gx % cells + cells) % cells);
-                            const auto wy = static_cast<std::uint32_t>((gy % cells + cells) % cells);
-                            const float px = static_cast<float>(gx) + 0.5f + (Hash01(wx, wy, seed) - 0.5f) * 0.6f;
-                            const float py = static_cast<float>(gy) + 0.5f + (Hash01(wx, wy, seed + 1u) - 0.5f) * 0.6f;
-                            const float angle = Hash01(wx, wy, seed + 2u) * kTwoPi;
-                            const float ax = std::cos(angle), ay = std::sin(angle);
-                            const float rx = fu - px, ry = fv - py;
-                            const float along = std::clamp(rx * ax + ry * ay, -0.22f, 0.22f);
-                            const float d = std::hypot(rx - ax * along, ry - ay * along);
-                            const float a = 1.0f - Smooth(0.06f, 0.085f, d);
-                            if (a > 0.0f) {
-                                c = kCandy[Hash(wx, wy, seed + 3u) % 6];
-                                c.a = a;
-                                break;
+    auto make = [pattern, seed, size] {
+        std::vector<Color32> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
+        const float inv = 1.0f / static_cast<float>(size);
+        pixels::ForRows(size, [&](int y) {
+            for (int x = 0; x < size; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) * inv, v = (static_cast<float>(y) + 0.5f) * inv;
+                Color c{1, 1, 1, 0};
+                std::uint32_t id = 0;
+                switch (pattern) {
+                    case DecorationPattern::Sprinkles: {
+                        const int cells = 8;
+                        const float fu = u * cells, fv = v * cells;
+                        const int cu = static_cast<int>(fu), cv = static_cast<int>(fv);
+                        // One rounded rod per cell, at a random angle.
+                        for (int dy = -1; dy <= 1 && c.a == 0.0f; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int gx = cu + dx, gy = cv + dy;
+                                const auto wx = static_cast<std::uint32_t>((gx % cells + cells) % cells);
+                                const auto wy = static_cast<std::uint32_t>((gy % cells + cells) % cells);
+                                const float px = static_cast<float>(gx) + 0.5f + (Hash01(wx, wy, seed) - 0.5f) * 0.6f;
+                                const float py =
+                                    static_cast<float>(gy) + 0.5f + (Hash01(wx, wy, seed + 1u) - 0.5f) * 0.6f;
+                                const float angle = Hash01(wx, wy, seed + 2u) * kTwoPi;
+                                const float ax = std::cos(angle), ay = std::sin(angle);
+                                const float rx = fu - px, ry = fv - py;
+                                const float along = std::clamp(rx * ax + ry * ay, -0.22f, 0.22f);
+                                const float d = std::hypot(rx - ax * along, ry - ay * along);
+                                const float a = 1.0f - Smooth(0.06f, 0.085f, d);
+                                if (a > 0.0f) {
+                                    c = kCandy[Hash(wx, wy, seed + 3u) % 6];
+                                    c.a = a;
+                                    break;
+                                }
                             }
+                        break;
+                    }
+                    case DecorationPattern::Glitter: {
+                        const float d = NearestSpot(u, v, 48, seed, id, 0.95f) * 48.0f;
+                        const float sparkle =
+                            1.0f - Smooth(0.0f, 0.12f + 0.1f * static_cast<float>(id & 0xff) / 255.0f, d);
+                        if ((id >> 8 & 1u) != 0 && sparkle > 0.0f) {
+                            c = Mix(Color{1, 1, 1, 1}, kCandy[(id >> 12) % 5], 0.35f);
+                            c.a = sparkle;
                         }
-                    break;
-                }
-                case DecorationPattern::Glitter: {
-                    const float d = NearestSpot(u, v, 48, seed, id, 0.95f) * 48.0f;
-                    const float sparkle = 1.0f - Smooth(0.0f, 0.12f + 0.1f * static_cast<float>(id & 0xff) / 255.0f, d);
-                    if ((id >> 8 & 1u) != 0 && sparkle > 0.0f) {
-                        c = Mix(Color{1, 1, 1, 1}, kCandy[(id >> 12) % 5], 0.35f);
-                        c.a = sparkle;
+                        break;
                     }
-                    break;
-                }
-                case DecorationPattern::Dots: {
-                    const float d = NearestSpot(u, v, 6, seed, id, 0.0f) * 6.0f;
-                    const float a = 1.0f - Smooth(0.16f, 0.19f, d);
-                    if (a > 0.0f) {
-                        c = Color{1, 1, 1, a * 0.9f};
+                    case DecorationPattern::Dots: {
+                        const float d = NearestSpot(u, v, 6, seed, id, 0.0f) * 6.0f;
+                        const float a = 1.0f - Smooth(0.16f, 0.19f, d);
+                        if (a > 0.0f) {
+                            c = Color{1, 1, 1, a * 0.9f};
+                        }
+                        break;
                     }
-                    break;
                 }
+                pixels[static_cast<size_t>(y * size + x)] = To32(c);
             }
-            pixels[static_cast<size_t>(y * size + x)] = To32(c);
-        }
-    return NewTexture(size, size, pixels, "SlimeDecoration");
+        });
+        return pixels;
+    };
+    return pixels::MakeDeferredTexture(size, size, make, "SlimeDecoration", TextureWrapMode::Repeat);
 }
 
 BodyStyle PredefinedBodyStyle(int index) {

@@ -121,7 +121,17 @@ bool EglOffscreenHost::MakeFramebuffers(std::string* error) {
     return true;
 }
 
-void EglOffscreenHost::MakeCurrent() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+void EglOffscreenHost::MakeCurrent() {
+    // The bound API is the thread's own: a thread that did not make the context binds it first.
+    eglBindAPI(options_.api == gl::Api::DesktopGL33 ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+}
+
+void EglOffscreenHost::Release() {
+    glFinish();  // the framebuffers are made before another thread draws into them
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglReleaseThread();
+}
 
 EglOffscreenHost::~EglOffscreenHost() {
     if (context_) {

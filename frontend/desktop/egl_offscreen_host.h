@@ -24,7 +24,11 @@ public:
     ~EglOffscreenHost() override;
 
     [[nodiscard]] gl::Api api() const override { return options_.api; }
+    // Binds the context to the calling thread (any thread, once no other holds it).
     void MakeCurrent() override;
+    // Leaves the context current on no thread, so that another can take it with MakeCurrent():
+    // the context can be made on a thread of its own while the program goes on.
+    void Release();
     [[nodiscard]] int width() const override { return options_.width; }
     [[nodiscard]] int height() const override { return options_.height; }
     [[nodiscard]] GLuint drawFramebuffer() const override { return drawFbo_; }

@@ -16,6 +16,34 @@
 
 namespace squish {
 
+EarlyOffscreenHost::EarlyOffscreenHost(int width, int height) : width_(width), height_(height) {
+    thread_ = std::thread([this] {
+        EglOffscreenHost::Options options;
+        options.width = width_;
+        options.height = height_;
+        host_ = EglOffscreenHost::Create(options, &error_);
+        if (!host_) return;
+        // The first resolve makes the driver build its blit program (50-80 ms on the software
+        // driver): done here, it is ready when the first frame is presented.
+        (void)host_->ResolveForRead();
+        host_->Release();
+    });
+}
+
+EarlyOffscreenHost::~EarlyOffscreenHost() {
+    if (thread_.joinable()) thread_.join();
+}
+
+std::unique_ptr<EglOffscreenHost> EarlyOffscreenHost::Take(std::string* error) {
+    if (thread_.joinable()) thread_.join();
+    if (!host_) {
+        if (error) *error = error_.empty() ? "offscreen GL: the context was taken already" : error_;
+        return nullptr;
+    }
+    host_->MakeCurrent();
+    return std::move(host_);
+}
+
 int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& options) {
     std::unique_ptr<EglOffscreenHost> host;
     std::unique_ptr<GlRenderer> renderer;
@@ -27,18 +55,33 @@ int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& o
         if (options.profile) options.profile->Add(name, ms);
     };
     if (options.render || !options.screenshot.empty()) {
-        EglOffscreenHost::Options hostOptions;
-        hostOptions.width = options.width;
-        hostOptions.height = options.height;
-        host = EglOffscreenHost::Create(hostOptions, &error);
-        phase("GL context and framebuffers");
-        if (host) {
+        auto loadFont = [&] {
             std::unique_ptr<FontAtlas> font;
             if (!options.fontPath.empty()) {
-                font = FontAtlas::Load(options.fontPath, &error);
-                if (!font) Log::Error(error + "; texts are not drawn");
+                std::string why;
+                font = FontAtlas::Load(options.fontPath, &why);
+                if (!font) Log::Error(why + "; texts are not drawn");
             }
             phase("font atlas");
+            return font;
+        };
+        std::unique_ptr<FontAtlas> font;
+        const bool early = options.earlyHost && options.earlyHost->width() == options.width &&
+                           options.earlyHost->height() == options.height;
+        if (early) {
+            // The font is read while the context is still being made.
+            font = loadFont();
+            host = options.earlyHost->Take(&error);
+            phase("GL context and framebuffers (the wait for it: made beside the scene build)");
+        } else {
+            EglOffscreenHost::Options hostOptions;
+            hostOptions.width = options.width;
+            hostOptions.height = options.height;
+            host = EglOffscreenHost::Create(hostOptions, &error);
+            phase("GL context and framebuffers");
+            if (host) font = loadFont();
+        }
+        if (host) {
             renderer = std::make_unique<GlRenderer>();
             const bool ready =
                 renderer->Init(host->api(), std::move(font), &error, gl::ProgramCacheFolder(engine.dataFolder()));
@@ -91,17 +134,18 @@ int RunHeadless(Engine& engine, FrameDriver& driver, const HeadlessRunOptions& o
         // The last frame is drawn whatever: the picture left is then exactly that frame's.
         if (frame == options.frames - 1 || driver.replayFramesLeft() == 1) gate.Invalidate();
         if (!driver.RunFrame(options.frameTime)) break;
+        const double frameMs = frame == 0 ? watch.Lap() : 0.0;
         silence.Advance(mixer, engine.time.unscaledDeltaTime);
         if (host) {
             driver.NoteDrawn(drawn);
             if (drawn) host->Present();
         }
-        if (frame == 0) {
-            const double ms = watch.Lap();
-            if (options.profile) {
-                options.profile->Add("first frame: update (with the assets it made)", ms - firstDrawMs);
-                options.profile->Add("first frame: draw (uploads, shader variants, rasterising)", firstDrawMs);
-            }
+        if (frame == 0 && options.profile) {
+            if (host) glFinish();
+            const double presentMs = watch.Lap();
+            options.profile->Add("first frame: update (with the assets it made)", frameMs - firstDrawMs);
+            options.profile->Add("first frame: draw (uploads, shader variants, rasterising)", firstDrawMs);
+            options.profile->Add("first frame: present (the multisampled picture resolved)", presentMs);
         }
         if (engine.quitRequested() || driver.replayFinished()) break;
     }

@@ -1,7 +1,10 @@
 // Mesh colliders: a copy of the mesh's rest shape in a bounding-volume hierarchy, built once
-// when the mesh is assigned, and the ray cast through it.
+// when the mesh is assigned (and shared by the colliders on the same unchanged mesh), and the ray
+// cast through it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 #include "platform/physics/physics3d.h"
 
@@ -183,15 +186,35 @@ bool MeshCollider::Tree::Cast(const Ray& ray, float maxT, float& bestT, int& bes
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
+namespace {
+int treesBuiltSoFar = 0;
+}  // namespace
+
+int MeshCollider::treesBuilt() { return treesBuiltSoFar; }
+
+std::shared_ptr<const MeshCollider::Tree> MeshCollider::TreeFor(const std::shared_ptr<Mesh>& mesh) {
+    // By the mesh and its version: a field of the same slime builds one tree, a mesh changed since
+    // gets a new one. The entries hold neither mesh nor tree; game thread only.
+    struct Entry {
+        std::weak_ptr<Mesh> mesh;
+        std::uint64_t version = 0;
+        std::weak_ptr<const Tree> tree;
+    };
+    static std::map<const Mesh*, Entry> trees;
+    const auto found = trees.find(mesh.get());
+    if (found != trees.end() && found->second.mesh.lock() == mesh && found->second.version == mesh->version())
+        if (std::shared_ptr<const Tree> tree = found->second.tree.lock()) return tree;
+    std::erase_if(trees, [](const auto& entry) { return entry.second.mesh.expired() || entry.second.tree.expired(); });
+    auto tree = std::make_shared<Tree>();
+    tree->Build(*mesh);
+    ++treesBuiltSoFar;
+    trees[mesh.get()] = Entry{mesh, mesh->version(), tree};
+    return tree;
+}
+
 void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     sharedMesh_ = std::move(mesh);
-    if (!sharedMesh_) {
-        tree_.reset();
-        return;
-    }
-    auto tree = std::make_unique<Tree>();
-    tree->Build(*sharedMesh_);
-    tree_ = std::move(tree);
+    tree_ = sharedMesh_ ? TreeFor(sharedMesh_) : nullptr;
 }
 
 void MeshCollider::Awake() {

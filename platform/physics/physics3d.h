@@ -134,10 +134,14 @@ public:
     // The rest shape's local bounds.
     [[nodiscard]] const Bounds& localBounds() const;
 
+    // Trees built so far in the process: colliders on one unchanged mesh share one tree.
+    [[nodiscard]] static int treesBuilt();
+
 private:
     struct Tree;
+    [[nodiscard]] static std::shared_ptr<const Tree> TreeFor(const std::shared_ptr<Mesh>& mesh);
     std::shared_ptr<Mesh> sharedMesh_;
-    std::unique_ptr<Tree> tree_;
+    std::shared_ptr<const Tree> tree_;
 };
 
 namespace Physics {

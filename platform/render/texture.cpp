@@ -41,6 +41,16 @@ ScreenPixelReader& Reader() {
 
 }  // namespace
 
+void Texture::RunPendingFill() const {
+    // Taken out first: the fill's own writes must not run it again.
+    auto fill = std::move(pendingFill_);
+    pendingFill_ = nullptr;
+    auto& self = const_cast<Texture&>(*this);
+    const std::uint64_t version = version_;
+    fill(self);
+    self.version_ = version;
+}
+
 // =============================================================================================
 // Texture2D
 // =============================================================================================
@@ -56,6 +66,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    EnsurePixels();
     const int i = Index(Clamp(x, 0, width_ - 1), Clamp(y, 0, height_ - 1));
     return pixelsFloat_.empty() ? FromBytes(pixels32_[static_cast<size_t>(i)]) : pixelsFloat_[static_cast<size_t>(i)];
 }
@@ -80,6 +91,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Color color) {
+    EnsurePixels();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const auto i = static_cast<size_t>(Index(x, y));
     if (pixelsFloat_.empty())
@@ -89,6 +101,7 @@ void Texture2D::SetPixel(int x, int y, Color color) {
 }
 
 void Texture2D::SetPixels(std::span<const Color> colors) {
+    EnsurePixels();
     assert(colors.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_) &&
            "SetPixels: give width * height colours");
     if (!pixelsFloat_.empty()) {
@@ -100,6 +113,7 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
 }
 
 void Texture2D::SetPixels32(std::span<const Color32> colors) {
+    EnsurePixels();
     assert(colors.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_) &&
            "SetPixels32: give width * height colours");
     if (!pixelsFloat_.empty()) {
@@ -112,6 +126,7 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
+    EnsurePixels();
     if (!pixelsFloat_.empty()) return pixelsFloat_;
     std::vector<Color> out(pixels32_.size());
     for (size_t i = 0; i < out.size(); ++i) out[i] = FromBytes(pixels32_[i]);
@@ -119,6 +134,7 @@ std::vector<Color> Texture2D::GetPixels() const {
 }
 
 bool Texture2D::ReadPixels(Rect source, int destX, int destY) {
+    EnsurePixels();
     ScreenPixelReader& reader = Reader();
     if (!reader) {
         Log::Error("ReadPixels: no screen to read from (headless); texture \"" + name + "\" left unchanged");
@@ -172,6 +188,7 @@ Cubemap::Cubemap(int size) : Texture(size, size) {
 }
 
 Color Cubemap::GetPixel(CubemapFace face, int x, int y) const {
+    EnsurePixels();
     const int n = width_;
     const size_t i = static_cast<size_t>(static_cast<int>(face) * n * n + Clamp(y, 0, n - 1) * n + Clamp(x, 0, n - 1));
     return FromBytes(pixels_[i]);
@@ -209,12 +226,14 @@ Color Cubemap::Sample(Vector3 d) const {
 }
 
 void Cubemap::SetPixel(CubemapFace face, int x, int y, Color color) {
+    EnsurePixels();
     const int n = width_;
     if (x < 0 || y < 0 || x >= n || y >= n) return;
     pixels_[static_cast<size_t>(static_cast<int>(face) * n * n + y * n + x)] = ToBytes(color, false);
 }
 
 std::span<const Color32> Cubemap::facePixels(CubemapFace face) const {
+    EnsurePixels();
     const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(width_);
     return std::span<const Color32>(pixels_).subspan(static_cast<size_t>(face) * n, n);
 }

@@ -38,11 +38,25 @@ public:
     [[nodiscard]] std::uint64_t version() const { return version_; }
     void Apply() { ++version_; }
 
+    // True while the pixels are still to be made (DeferPixels of Texture2D and Cubemap).
+    [[nodiscard]] bool pixelsDeferred() const { return static_cast<bool>(pendingFill_); }
+
 protected:
     Texture(int width, int height) : width_(width), height_(height) {}
+    // Runs a deferred fill, once, before the pixels are first read or written.
+    void EnsurePixels() const {
+        if (pendingFill_) RunPendingFill();
+    }
+    void DeferFill(std::function<void(Texture&)> fill) { pendingFill_ = std::move(fill); }
+
     int width_ = 0;
     int height_ = 0;
     std::uint64_t version_ = 1;
+
+private:
+    void RunPendingFill() const;
+    // Pixels made on first use; mutable because the first read, a const call, makes them.
+    mutable std::function<void(Texture&)> pendingFill_;
 };
 
 class Texture2D : public Texture {
@@ -52,6 +66,14 @@ public:
 
     [[nodiscard]] TextureFormat format() const { return format_; }
     [[nodiscard]] bool mipChain() const { return mipChain_; }
+
+    // Pixels made on first use, for pictures a scene may never show: `fill` writes them (with
+    // SetPixels32 and the like) when the pixels are first read or written: the renderer's upload,
+    // GetPixel, SetPixel. The fill leaves `version` as it was: its pixels are the texture's first,
+    // not a change. Game thread only, like the rest of the engine.
+    void DeferPixels(std::function<void(Texture2D&)> fill) {
+        DeferFill([fill = std::move(fill)](Texture& self) { fill(static_cast<Texture2D&>(self)); });
+    }
 
     // The pixels are data, not colours (a normal map): the renderer samples them as they are,
     // without decoding sRGB.
@@ -73,8 +95,14 @@ public:
     void SetPixels32(std::span<const Color32> colors);
     [[nodiscard]] std::vector<Color> GetPixels() const;
     // Raw storage for the uploader: one of these is non-empty, by format.
-    [[nodiscard]] std::span<const Color32> pixels32() const { return pixels32_; }
-    [[nodiscard]] std::span<const Color> pixelsFloat() const { return pixelsFloat_; }
+    [[nodiscard]] std::span<const Color32> pixels32() const {
+        EnsurePixels();
+        return pixels32_;
+    }
+    [[nodiscard]] std::span<const Color> pixelsFloat() const {
+        EnsurePixels();
+        return pixelsFloat_;
+    }
 
     // Copies the screen rectangle `source` (px, origin lower left) into this image with its
     // lower left corner at (destX, destY). Pixels outside the screen or outside the image are
@@ -96,6 +124,10 @@ class Cubemap : public Texture {
 public:
     explicit Cubemap(int size);
     [[nodiscard]] int size() const { return width_; }
+    // Faces made on first use, as Texture2D::DeferPixels.
+    void DeferPixels(std::function<void(Cubemap&)> fill) {
+        DeferFill([fill = std::move(fill)](Texture& self) { fill(static_cast<Cubemap&>(self)); });
+    }
     [[nodiscard]] Color GetPixel(CubemapFace face, int x, int y) const;  // clamped
     void SetPixel(CubemapFace face, int x, int y, Color color);          // ignored outside
     // The colour seen along `direction` (any length but zero), bilinear within the face it points

@@ -25,8 +25,8 @@ TEST(StartupProfile, ListsThePhasesInOrderWithTheAssetsAndThePeakMemory) {
     size_t at = 0;
     for (const char* phase :
          {"start-up profile", "engine and build list", "scene build", "GL context", "renderer: shader programs",
-          "first frame: update", "first frame: draw", "further frames", "screenshot: read pixels", "screenshot: PNG",
-          "total after main()", "content made", "peak resident memory"}) {
+          "first frame: update", "first frame: draw", "first frame: present", "further frames",
+          "screenshot: read pixels", "screenshot: PNG", "total after main()", "content made", "peak resident memory"}) {
         const size_t found = text.find(phase, at);
         ASSERT_NE(found, std::string::npos) << "'" << phase << "' missing or out of order in:\n" << text;
         at = found;

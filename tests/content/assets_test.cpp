@@ -31,8 +31,15 @@ TEST_F(SharedAssetsTest, AnAssetIsBuiltOnceAndSharedAcrossSceneLoads) {
     EXPECT_EQ(assets.Studio(3), first) << "the same asset, not a copy";
     EXPECT_NE(assets.Studio(4), first) << "another index is another asset";
     // The home screen's bowls and the play scene use studios and skins: loading them again, and
-    // one after the other, makes nothing a second time.
-    for (const char* scene : {"SampleScene", "Scene", "SampleScene", "Scene"}) engine->LoadSceneNow(scene);
+    // one after the other, makes nothing a second time. Pictures are made when first read: each is
+    // read after every load.
+    for (const char* scene : {"SampleScene", "Scene", "SampleScene", "Scene"}) {
+        engine->LoadSceneNow(scene);
+        (void)assets.Studio(3)->GetPixel(CubemapFace::PositiveY, 0, 0);
+        (void)assets.Studio(4)->GetPixel(CubemapFace::PositiveY, 0, 0);
+        (void)assets.BodyTexture(3)->GetPixel(0, 0);
+        (void)assets.PredefinedSlimeTexture(0)->GetPixel(0, 0);
+    }
     for (const char* name : {"Studio 3", "Studio 4", "BodyTexture 3", "PredefinedSlimeTexture 0", "JellyBlob"})
         EXPECT_EQ(TimesBuilt(name), 1) << name;
     EXPECT_EQ(assets.Studio(3), first);

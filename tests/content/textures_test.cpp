@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "content/cubemaps.h"
 #include "content/font.h"
+#include "content/slime_skins.h"
 #include "content/textures.h"
 
 namespace squish {
@@ -141,6 +143,29 @@ TEST_F(FontPathTest, SettingNamesTheFontOrSaysWhatIsMissing) {
     EXPECT_EQ(*found, kDefaultFontPath);
     setenv("SQUISH_FONT", kDefaultFontPath, 1);
     EXPECT_EQ(FindFontPath().value_or(""), kDefaultFontPath);
+}
+
+// Every picture is made row by row on the job pool's threads: one thread or several give the
+// same pixels, skins' reliefs and studios' faces included.
+TEST(PicturesOnThreads, AnyNumberOfThreadsGivesTheSamePixels) {
+    auto pixelsOf = [](int threads) {
+        JobPool::SetSharedThreads(threads);
+        std::vector<std::vector<Color32>> out;
+        auto add = [&out](std::span<const Color32> p) { out.emplace_back(p.begin(), p.end()); };
+        const auto skin = MakeSkinTexture(PredefinedSkin(2), 64);
+        add(skin->pixels32());
+        add(skin->normalMap->pixels32());
+        add(MakeBodyTexture(PredefinedBodyStyle(3), 64)->pixels32());
+        add(MakeDecorationTexture(DecorationPattern::Sprinkles, 7u, 64)->pixels32());
+        const auto studio = MakeStudioCubemap(PredefinedStudioStyle(1), 32);
+        for (int f = 0; f < 6; ++f) add(studio->facePixels(static_cast<CubemapFace>(f)));
+        return out;
+    };
+    const auto one = pixelsOf(1);
+    const auto four = pixelsOf(4);
+    JobPool::SetSharedThreads(JobPool::DefaultThreads());
+    ASSERT_EQ(one.size(), four.size());
+    for (size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(one[i] == four[i]) << "picture " << i;
 }
 
 }  // namespace

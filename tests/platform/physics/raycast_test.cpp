@@ -95,6 +95,42 @@ TEST_F(Raycasts, MeshColliderKeepsTheRestShapeItWasGiven) {
     EXPECT_NEAR(hit.point.z, 0.0f, 1e-5f);
 }
 
+TEST_F(Raycasts, CollidersOnOneUnchangedMeshShareATree) {
+    auto quad = test::MakeQuad();
+    const int before = MeshCollider::treesBuilt();
+    auto& left = Add<MeshCollider>("Left", {-3, 0, 0});
+    auto& right = Add<MeshCollider>("Right", {3, 0, 0});
+    left.SetSharedMesh(quad);
+    right.SetSharedMesh(quad);
+    EXPECT_EQ(MeshCollider::treesBuilt(), before + 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*engine, {{3.25f, 0.25f, -5}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.collider, &right);
+    EXPECT_NEAR(hit.textureCoord.x, 0.625f, 1e-5f);  // the quad spans [-1, 1]
+
+    // The mesh changed: a collider given it now sees the new shape, the others keep theirs.
+    for (Vector3& v : quad->vertices) v.z = 2.0f;
+    quad->MarkChanged();
+    auto& late = Add<MeshCollider>("Late", {0, 10, 0});
+    late.SetSharedMesh(quad);
+    EXPECT_EQ(MeshCollider::treesBuilt(), before + 2);
+    ASSERT_TRUE(Physics::Raycast(*engine, {{0.25f, 10.25f, -5}, {0, 0, 1}}, hit));
+    EXPECT_NEAR(hit.point.z, 2.0f, 1e-5f);
+    ASSERT_TRUE(Physics::Raycast(*engine, {{-3.25f, 0.25f, -5}, {0, 0, 1}}, hit));
+    EXPECT_NEAR(hit.point.z, 0.0f, 1e-5f);
+
+    // Another mesh at the place of a freed one is not mistaken for it.
+    left.SetSharedMesh(nullptr);
+    right.SetSharedMesh(nullptr);
+    late.SetSharedMesh(nullptr);
+    quad.reset();
+    auto other = test::MakeQuad();
+    for (Vector3& v : other->vertices) v.z = -1.0f;
+    left.SetSharedMesh(other);
+    ASSERT_TRUE(Physics::Raycast(*engine, {{-3.25f, 0.25f, -5}, {0, 0, 1}}, hit));
+    EXPECT_NEAR(hit.point.z, -1.0f, 1e-5f);
+}
+
 TEST_F(Raycasts, HierarchyAgreesWithBruteForceOnALargeMesh) {
     auto sphere = test::MakeSphere(60, 90, 2.0f);  // 10 k triangles
     auto& collider = Add<MeshCollider>("Sphere", {0.3f, -0.2f, 0.1f});

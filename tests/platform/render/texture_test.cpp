@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render.h"
 #include "tests/support/harness.h"
 
@@ -101,6 +103,67 @@ TEST(CubemapSample, FindsTheFaceItsOrientationAndBlends) {
     EXPECT_EQ(c.Sample({1.0f, -0.99f, -0.99f}), Color::Red());
     const Color halfway = c.Sample({1.0f, 0.99f, 0.0f});  // between texels (0, 0) and (1, 0)
     EXPECT_NEAR(halfway.r, 0.5f, 0.02f);
+}
+
+// Pictures made on first use: whatever touches the pixels first (the uploader's raw view, a read,
+// a write) sees the filled picture, the fill runs once, and the version stays the one the
+// renderer has not uploaded yet.
+TEST(DeferredPixels, TheFirstTouchMakesThemOnceAndKeepsTheVersion) {
+    struct Touch {
+        const char* name;
+        std::function<Color(Texture2D&)> touch;  // returns pixel (1, 0) as the touch left it
+    };
+    const Touch touches[] = {
+        {"pixels32",
+         [](Texture2D& t) {
+             const Color32 p = t.pixels32()[1];
+             return Color{p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
+         }},
+        {"GetPixel", [](Texture2D& t) { return t.GetPixel(1, 0); }},
+        {"GetPixelBilinear", [](Texture2D& t) { return t.GetPixelBilinear(0.75f, 0.25f); }},
+        {"GetPixels", [](Texture2D& t) { return t.GetPixels()[1]; }},
+        {"SetPixel elsewhere",
+         [](Texture2D& t) {
+             t.SetPixel(0, 1, Color::Blue());
+             return t.GetPixel(1, 0);
+         }},
+    };
+    for (const Touch& c : touches) {
+        Texture2D t(2, 2);
+        int fills = 0;
+        t.DeferPixels([&fills](Texture2D& self) {
+            ++fills;
+            // The fill's own writes and reads must not run it again.
+            self.SetPixel(1, 0, Color::Red());
+            EXPECT_EQ(self.GetPixel(1, 0), Color::Red());
+        });
+        const std::uint64_t version = t.version();
+        EXPECT_TRUE(t.pixelsDeferred()) << c.name;
+        EXPECT_EQ(fills, 0) << c.name << ": nothing is made before the first touch";
+        EXPECT_EQ(c.touch(t), Color::Red()) << c.name;
+        EXPECT_EQ(fills, 1) << c.name;
+        EXPECT_FALSE(t.pixelsDeferred()) << c.name;
+        EXPECT_EQ(t.version(), version) << c.name << ": the first pixels are not a change to upload again";
+        (void)t.GetPixel(0, 0);
+        EXPECT_EQ(fills, 1) << c.name << ": made once";
+    }
+}
+
+TEST(DeferredPixels, AWholeNewPictureStillReplacesTheFilledOne) {
+    Texture2D t(1, 2);
+    t.DeferPixels([](Texture2D& self) { self.SetPixel(0, 0, Color::Red()); });
+    const Color32 blue[2] = {{0, 0, 255, 255}, {0, 0, 255, 255}};
+    t.SetPixels32(blue);
+    EXPECT_EQ(t.GetPixel(0, 0), Color::Blue()) << "the later write wins over the deferred fill";
+}
+
+TEST(DeferredPixels, ACubemapsFacesComeFromItsFill) {
+    Cubemap c(2);
+    c.DeferPixels([](Cubemap& self) { self.SetPixel(CubemapFace::NegativeZ, 1, 1, Color::Red()); });
+    EXPECT_TRUE(c.pixelsDeferred());
+    EXPECT_EQ(c.facePixels(CubemapFace::NegativeZ)[3], (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(c.Sample({0.0f, 0.0f, 1.0f}), Color::Black());
+    EXPECT_FALSE(c.pixelsDeferred());
 }
 
 TEST(SpriteCut, WorldSizeFromPixelsPerUnit) {
