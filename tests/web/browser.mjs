@@ -35,7 +35,7 @@ export async function Launch(chromium, profile = fs.mkdtempSync(path.join(os.tmp
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--disable-quic', '--no-first-run', '--no-default-browser-check', '--remote-debugging-pipe',
-                // A headless tab counts as hidden to nothing, but a busy machine must not throttle its frames.
+                // The tab's frames and timers are never slowed down as a background tab's would be.
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
                 `--user-data-dir=${profile}`, `--window-size=${kWidth},${kHeight}`, 'about:blank'];
   // Chromium refuses to start as root with its sandbox; users are not root and keep it.
