@@ -3,6 +3,7 @@
 #   tools/setup.sh          the build, the game and the tests
 #   tools/setup.sh --fuzz   those and what the fuzz preset needs besides (clang, libFuzzer)
 #   tools/setup.sh --web    those and what the web preset needs besides (emscripten)
+#   tools/setup.sh --web-test  those and what the page's browser test needs (chromium, node)
 # Runs apt-get as root, or through sudo. Packages already present are left alone.
 set -euo pipefail
 
@@ -19,12 +20,15 @@ fuzz_packages=(clang libclang-rt-dev)
 # Debian's emscripten (3.1.6 on bookworm) builds the web page offline: its C and C++ libraries
 # come prebuilt, and it brings the node modules its linker runs.
 web_packages=(emscripten)
+# The page's test drives headless Chromium (WebGL2 on its software renderer) from node.
+web_test_packages=(emscripten chromium nodejs)
 
 case "${1:-}" in
   "") ;;
   --fuzz) packages+=("${fuzz_packages[@]}") ;;
   --web) packages+=("${web_packages[@]}") ;;
-  *) echo "setup: unknown option $1 (try --fuzz or --web)" >&2; exit 2 ;;
+  --web-test) packages+=("${web_test_packages[@]}") ;;
+  *) echo "setup: unknown option $1 (try --fuzz, --web or --web-test)" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -33,7 +33,7 @@ echo "web: built $page/squish.html ($(du -ch $page/squish.{html,js,wasm,data} | 
 if $figures; then
   browser="${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}"
   [ -n "$browser" ] || { echo "web: --figures needs chromium on PATH (or CHROMIUM=...)" >&2; exit 1; }
-  exec node --no-warnings --experimental-websocket tests/web/page_figures.mjs "$page" "$browser"
+  exec node tests/web/page_figures.mjs "$page" "$browser"
 fi
 $build_only && exit 0
 

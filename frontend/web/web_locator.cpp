@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -24,9 +25,21 @@ std::optional<Vector2> ScreenCentreOf(GameObject& object) {
     return Vector2{p.x, p.y};
 }
 
+void AnswerTextsRequest(const Engine& engine) {
+    if (EM_ASM_INT({ return Module.squishReadTexts ? 1 : 0; }) == 0) return;
+    EM_ASM({
+        Module.squishReadTexts = false;
+        Module.squishTexts = [];
+    });
+    std::vector<Text*> texts;
+    engine.FindObjectsOfType(texts);
+    for (const Text* text : texts) EM_ASM({ Module.squishTexts.push(UTF8ToString($0)); }, text->text.c_str());
+}
+
 }  // namespace
 
 void AnswerLocateRequest(const Engine& engine, const WebViewport& viewport) {
+    AnswerTextsRequest(engine);
     if (EM_ASM_INT({ return typeof Module.squishLocate == 'string' ? 1 : 0; }) == 0) return;
     const std::string name = emscripten_run_script_string("Module.squishLocate");
     GameObject* object = engine.Find(name);

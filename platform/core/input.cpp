@@ -47,7 +47,12 @@ void Input::SetMouseButton(int button, bool down) {
     mousePushed_[b] = down;
 }
 
-void Input::PushKeyDown(Key key) { keysPushed_[Index(key)] = true; }
+void Input::PushKeyDown(Key key) {
+    // A press and release between two frames (a phone's keyboard sends both at once) still
+    // counts as one press.
+    if (!keysPushed_[Index(key)]) keysDownPushed_[Index(key)] = true;
+    keysPushed_[Index(key)] = true;
+}
 
 void Input::PushKeyUp(Key key) {
     keysPushed_[Index(key)] = false;
@@ -151,8 +156,9 @@ void Input::BeginFrame() {
     axisX_ = axisX;
     axisY_ = axisY;
 
-    keysBefore_ = keys_;
     keys_ = keysPushed_;
+    keysDown_ = keysDownPushed_;
+    keysDownPushed_ = {};
     keysUp_ = keysUpPushed_;
     keysUpPushed_ = {};
     inputString_.swap(textPushed_);

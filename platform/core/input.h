@@ -56,7 +56,7 @@ public:
     // "Mouse Y" likewise. Unknown axes read 0.
     [[nodiscard]] float GetAxis(std::string_view axis) const;
     [[nodiscard]] bool GetKey(Key key) const { return keys_[Index(key)]; }
-    [[nodiscard]] bool GetKeyDown(Key key) const { return keys_[Index(key)] && !keysBefore_[Index(key)]; }
+    [[nodiscard]] bool GetKeyDown(Key key) const { return keysDown_[Index(key)]; }
     [[nodiscard]] bool GetKeyUp(Key key) const { return keysUp_[Index(key)]; }
 
     // The text typed since the last frame, UTF-8, without control characters; empty when none.
@@ -91,7 +91,8 @@ private:
     bool pointerFromTouch_ = false;
     bool touchHeldNow_ = false, touchHeldBefore_ = false;
     float axisX_ = 0.0f, axisY_ = 0.0f;
-    std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, keysBefore_{}, keysPushed_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, keysPushed_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{}, keysDownPushed_{};
     std::array<bool, static_cast<size_t>(Key::Count)> keysUp_{}, keysUpPushed_{};
     std::string inputString_, textPushed_;
 };

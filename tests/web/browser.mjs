@@ -1,6 +1,6 @@
 // The browser driver the page's tests share: the page's files served on a loopback port, headless
 // Chromium (WebGL2 on its software renderer) over the DevTools protocol with no library but node's
-// own (run with --experimental-websocket), screenshots decoded to RGBA, and waits on the page.
+// own, screenshots decoded to RGBA, and waits on the page's frames.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -26,58 +26,72 @@ export function Serve(folder) {
 }
 
 // ---- the browser and one protocol session on a page of it
+// The protocol runs over the pipes Chromium opens with --remote-debugging-pipe (it reads commands
+// from its descriptor 3 and writes answers and events to 4, each message a JSON text ended by a
+// NUL byte), so any node since 12 drives it: no WebSocket, no port.
 // `chromium` is the browser's program; `profile` reuses a browser profile (its storage) that an
 // earlier Launch kept.
 export async function Launch(chromium, profile = fs.mkdtempSync(path.join(os.tmpdir(), 'squish-web-'))) {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--disable-quic', '--no-first-run', '--no-default-browser-check', '--remote-debugging-port=0',
+                '--disable-quic', '--no-first-run', '--no-default-browser-check', '--remote-debugging-pipe',
+                // The tab's frames and timers are never slowed down as a background tab's would be.
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
                 `--user-data-dir=${profile}`, `--window-size=${kWidth},${kHeight}`, 'about:blank'];
   // Chromium refuses to start as root with its sandbox; users are not root and keep it.
   if (process.getuid?.() === 0) args.unshift('--no-sandbox');
-  const browser = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  const wsUrl = await new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error('Chromium printed no DevTools address in 30 s')), 30000);
-    browser.stderr.on('data', chunk => {
-      text += chunk;
-      const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
-      if (m) { clearTimeout(timer); resolve(m[1]); }
-    });
-    browser.on('exit', code => reject(new Error(`Chromium exited (${code}) before it listened:\n${text}`)));
-  });
-  const ws = new WebSocket(wsUrl);
-  await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
+  const browser = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+  // The last lines the browser printed, for the error when it fails to start or dies.
+  let said = '';
+  browser.stderr.on('data', chunk => { said = (said + chunk).slice(-4000); });
+  let exitCode;
+  const gone = new Promise(resolve => browser.once('exit', (code, signal) => { exitCode = code ?? signal; resolve(); }));
+  const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
+  toBrowser.on('error', () => {});  // a write after the browser is gone: its exit reports it
+
   let nextId = 1;
   const pending = new Map();
   const listeners = [];
-  ws.onmessage = ({ data }) => {
-    const msg = JSON.parse(data);
-    if (msg.id && pending.has(msg.id)) {
-      const { resolve, reject } = pending.get(msg.id);
-      pending.delete(msg.id);
-      if (msg.error) reject(new Error(`${msg.error.message} (${msg.error.code})`)); else resolve(msg.result);
-    } else if (msg.method) {
-      for (const listen of listeners) listen(msg);
+  let buffered = Buffer.alloc(0);
+  fromBrowser.on('data', chunk => {
+    buffered = Buffer.concat([buffered, chunk]);
+    for (let end = buffered.indexOf(0); end >= 0; end = buffered.indexOf(0)) {
+      const msg = JSON.parse(buffered.subarray(0, end).toString('utf8'));
+      buffered = buffered.subarray(end + 1);
+      if (msg.id && pending.has(msg.id)) {
+        const { resolve, reject, method } = pending.get(msg.id);
+        pending.delete(msg.id);
+        if (msg.error) reject(new Error(`${method}: ${msg.error.message} (${msg.error.code})`)); else resolve(msg.result);
+      } else if (msg.method) {
+        for (const listen of listeners) listen(msg);
+      }
     }
-  };
-  const send = (method, params = {}, sessionId) => new Promise((resolve, reject) => {
-    const id = nextId++;
-    pending.set(id, { resolve, reject });
-    ws.send(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }));
   });
+  gone.then(() => {
+    for (const { reject, method } of pending.values())
+      reject(new Error(`${method}: Chromium exited (${exitCode}) before it answered:\n${said}`));
+    pending.clear();
+  });
+  const send = (method, params = {}, sessionId) => new Promise((resolve, reject) => {
+    if (exitCode !== undefined) { reject(new Error(`${method}: Chromium exited (${exitCode}):\n${said}`)); return; }
+    const id = nextId++;
+    pending.set(id, { resolve, reject, method });
+    toBrowser.write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + '\0');
+  });
+  const started = setTimeout(() => browser.kill('SIGKILL'), 30000);  // a browser that never answers
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  clearTimeout(started);
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
   // The profile goes once the browser and its helper processes have let go of it, unless it is
   // kept for the next Launch. `kill` ends the browser at once, as a crash or a killed app would.
   const close = async ({ kill = false, keepProfile = false } = {}) => {
-    const exited = new Promise(resolve => browser.once('exit', resolve));
-    if (kill) browser.kill('SIGKILL'); else send('Browser.close').catch(() => {});
-    const killer = setTimeout(() => browser.kill('SIGKILL'), 5000);
-    await exited;
-    clearTimeout(killer);
-    try { ws.close(); } catch {}
+    if (exitCode === undefined) {
+      if (kill) browser.kill('SIGKILL'); else send('Browser.close').catch(() => {});
+      const killer = setTimeout(() => browser.kill('SIGKILL'), 5000);
+      await gone;
+      clearTimeout(killer);
+    }
     if (keepProfile) return;
     for (let attempt = 0; ; ++attempt) {
       try {
@@ -137,16 +151,33 @@ export async function Shot(page, name) {
 export const Frames = (page, count) => page('Runtime.evaluate', { awaitPromise: true, expression:
   `new Promise(done => { let n = ${count}; const tick = () => (--n > 0 ? requestAnimationFrame(tick) : done()); requestAnimationFrame(tick); })` });
 
-// Opens the page and waits until the runtime has started main() and the frames turn.
+// Waits until the page's `expression` is true, tested once a frame, and gives its value; fails
+// after `seconds` of the page's clock.
+export async function WaitFor(page, expression, seconds = 30) {
+  const { result, exceptionDetails } = await page('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
+    `new Promise((done, fail) => { const until = performance.now() + ${seconds * 1000};
+       const tick = () => { let v; try { v = (${expression}); } catch (e) {}
+         if (v) done(v); else if (performance.now() > until) fail(new Error('not within ${seconds} s'));
+         else requestAnimationFrame(tick); };
+       tick(); })` });
+  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  return result.value;
+}
+
+// Opens the page and waits until the runtime has started main() and the frames turn. The page
+// being left is marked, so that a wait which still reaches it is not taken for the new one.
 export async function Open(page, url) {
+  await page('Runtime.evaluate', { expression: 'window.squishLeft = true' });
   await page('Page.navigate', { url });
-  const started = Date.now();
+  const until = Date.now() + 60000;
   for (;;) {
-    const { result } = await page('Runtime.evaluate', { expression: 'typeof Module !== "undefined" && Module.calledRun === true' });
-    if (result.value === true) break;
-    if (Date.now() - started > 30000) throw new Error('the page did not start its program in 30 s');
-    await new Promise(r => setTimeout(r, 100));
+    try {
+      await WaitFor(page, '!window.squishLeft && typeof Module != "undefined" && Module.calledRun && Module.squishFrames > 0', 60);
+      break;
+    } catch (e) {
+      // The wait ran in the page being left, which the navigation then destroyed: wait again.
+      if (Date.now() > until || !/destroyed|navigated|not find context|Cannot find/i.test(e.message)) throw new Error(`${url}: the page did not start its program: ${e.message}`);
+    }
   }
   await Frames(page, 10);
 }
-

@@ -1,18 +1,20 @@
 // The web page in a real browser: headless Chromium (WebGL2 on its software renderer) driven over
-// the DevTools protocol, with no library but node's own (run with --experimental-websocket).
-//   node --experimental-websocket tests/web/page_test.mjs PAGE_FOLDER CHROMIUM
+// the DevTools protocol, with no library but node's own.
+//   node tests/web/page_test.mjs PAGE_FOLDER CHROMIUM
 // Checks that the page starts on the splash and opens the menu, without console errors; that
 // ?scene=NAME opens that scene and an unknown name the first one with one error line; at device
 // scales 1 and 2, that the canvas fills the window in device pixels and that two fingers at once
 // dent the jelly slime under each; that the back navigation stays on the page and reaches the
-// game, that the first touch starts the sound, that a typed name reaches the designer's name
-// field; that every scene of the build opens, runs and draws without console errors; and that
-// the data folder outlives a reload and a killed browser. Exits 0 when all pass.
+// game, that the first touch starts the sound, that the page stops drawing while nothing moves and
+// draws again at a touch; that a design made on the page (the designer's steps by touch, its name
+// typed) is saved, and is in the collection after a reload and after the browser was killed and
+// started again on the same profile; and that every scene of the build opens, runs and draws
+// without console errors. Exits 0 when all pass. Each line says how far into the run it came.
 // Scenes run on a fixed step of game time per frame (?step=), so that a slow or loaded machine
 // sees the same motion: the slime's springs are integrated per frame, and the long frames of a
 // loaded software renderer (capped at 1/3 s of game time) would throw them far off rest.
 // SQUISH_WEB_SHOTS=FOLDER keeps the screenshots it compares there, to look at.
-import { Frames, Launch, Open, Serve, Shot, kHeight, kWidth } from './browser.mjs';
+import { Frames, Launch, Open, Serve, Shot, WaitFor, kHeight, kWidth } from './browser.mjs';
 
 const [pageFolder, chromium] = process.argv.slice(2);
 
@@ -45,21 +47,42 @@ function DrawnShare(image) {
   return 1 - Math.max(...counts.values()) / (image.width * image.height);
 }
 
-// Writes a file into the game's data folder and waits until the page's flush to the browser's
-// storage has finished.
-const WriteAndFlush = (page, name, text) => page('Runtime.evaluate', { awaitPromise: true, expression:
-  `new Promise(done => { const before = Module.squishFlushes; FS.writeFile('/squish/${name}', '${text}');
-     Module.squishFlushStorage();
-     const wait = () => (Module.squishFlushes > before && !Module.squishFlushing ? done() : setTimeout(wait, 20)); wait(); })` });
 const ReadBack = async (page, name) => (await page('Runtime.evaluate', { returnByValue: true, expression:
   `(() => { try { return FS.readFile('/squish/${name}', { encoding: 'utf8' }); } catch (e) { return null; } })()` })).result.value;
 
 // ---- the checks
 const results = [];
+const startedAt = Date.now();
 function Check(name, ok, detail) {
   results.push(ok);
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}: ${detail}`);
+  const at = ((Date.now() - startedAt) / 1000).toFixed(0).padStart(4);
+  console.log(`${at} s ${ok ? 'ok  ' : 'FAIL'} ${name}: ${detail}`);
 }
+
+// Waits until the page has drawn nothing for `still` frames in a row (the picture rests, the
+// page only skips), at most `limit` frames; gives how many frames that took, or null.
+const Rest = async (page, still = 10, limit = 600) => (await page('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
+  `new Promise(done => { let last = Module.squishFramesDrawn, run = 0, n = 0;
+     const tick = () => { ++n; if (Module.squishFramesDrawn == last) ++run; else { run = 0; last = Module.squishFramesDrawn; }
+       if (run >= ${still}) done(n); else if (n >= ${limit}) done(null); else requestAnimationFrame(tick); };
+     requestAnimationFrame(tick); })` })).result.value;
+const Counts = async page => (await page('Runtime.evaluate', { returnByValue: true, expression:
+  '({ drawn: Module.squishFramesDrawn, skipped: Module.squishFramesSkipped, frames: Module.squishFrames })' })).result.value;
+// Every active text of the scene (the page's answer after the next frame).
+const Texts = async page => {
+  await page('Runtime.evaluate', { expression: 'Module.squishTexts = undefined; Module.squishReadTexts = true' });
+  return WaitFor(page, 'Array.isArray(Module.squishTexts) && Module.squishTexts');
+};
+// The scene's texts once one of them is `text`, or as they are after `frames` frames (the
+// collection fills its rows over its first frames).
+const TextsWith = async (page, text, frames = 120) => {
+  for (let waited = 0; ; waited += 10) {
+    const texts = await Texts(page);
+    if (texts.includes(text) || waited >= frames) return texts;
+    await Frames(page, 10);
+  }
+};
+const kDesignName = 'Zoë 2';
 
 const server = await Serve(pageFolder);
 const url = `http://127.0.0.1:${server.address().port}/squish.html`;
@@ -83,11 +106,7 @@ try {
   // at the fixed step).
   await Open(page, `${url}?step=${kStep}`);
   const firstScene = await PageValue(page, 'Module.squishScene');
-  let menuAt = null;
-  for (const started = Date.now(); Date.now() - started < 30000; await new Promise(r => setTimeout(r, 100))) {
-    const now = await PageValue(page, '({ scene: Module.squishScene, frames: Module.squishFrames })');
-    if (now.scene === 'Scene1') { menuAt = now.frames; break; }
-  }
+  const menuAt = await WaitFor(page, 'Module.squishScene == "Scene1" && Module.squishFrames', 60).catch(() => null);
   Check('the page starts on the splash, then opens the menu', firstScene === 'Startup' && menuAt !== null,
         `first "${firstScene}", the menu ${menuAt === null ? 'not within 30 s' : `by frame ${menuAt}`}`);
   await Frames(page, 10);
@@ -111,7 +130,7 @@ try {
     await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: scale, mobile: false });
     await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     await Open(page, SceneUrl('SampleScene'));
-    await Frames(page, 80);
+    const restedAfter = await Rest(page, 10, 240);
     const { result: canvas } = await page('Runtime.evaluate', { returnByValue: true, expression:
       '({ width: Module.canvas.width, height: Module.canvas.height })' });
     Check(`${at}: the canvas fills the window in device pixels`,
@@ -122,12 +141,31 @@ try {
     const pink = PinkPixels(first);
     Check(`${at}: ?scene=SampleScene shows the jelly slime`, pink > first.width * first.height * 0.1,
           `${pink} of ${first.width * first.height} pixels pink`);
+    const fingers = [{ x: 330, y: 280, id: 1 }, { x: 470, y: 280, id: 2 }];
+
+    // Battery: the resting slime is not drawn again, frame after frame, until a finger comes.
+    if (scale === 1) {
+      const idleFrom = await Counts(page);
+      await Frames(page, 60);
+      const idleTo = await Counts(page);
+      Check('the resting page draws nothing', restedAfter !== null && idleTo.drawn === idleFrom.drawn && idleTo.skipped - idleFrom.skipped >= 50,
+            `at rest ${restedAfter === null ? 'not within 240 frames' : `${restedAfter} frames after it opened`}; over the next ` +
+            `${idleTo.frames - idleFrom.frames} frames ${idleTo.drawn - idleFrom.drawn} drawn, ${idleTo.skipped - idleFrom.skipped} skipped`);
+      await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers.slice(0, 1) });
+      await Frames(page, 5);
+      const touched = await Counts(page);
+      await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      Check('a touch on the resting page draws again', touched.drawn > idleTo.drawn,
+            `${touched.drawn - idleTo.drawn} of the ${touched.frames - idleTo.frames} frames after the touch drawn`);
+    }
 
     // One finger, then two at once, each pressed on the resting slime and held for some frames.
-    // The second finger must dent the slime where it is, which the first alone does not.
-    const fingers = [{ x: 330, y: 280, id: 1 }, { x: 470, y: 280, id: 2 }];
+    // The second finger must dent the slime where it is, which the first alone does not. Each
+    // press is on a freshly opened scene: its slime rests at once, where a pressed one wobbles
+    // for seconds of frames that the software renderer draws slowly.
     const Press = async (points, name) => {
-      await Frames(page, 120);  // the slime comes to rest
+      await Open(page, SceneUrl('SampleScene'));
+      if (await Rest(page, 10, 240) === null) await Frames(page, 60);
       const before = await Shot(page, `x${scale}-${name}-before`);
       await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
       await Frames(page, 20);
@@ -161,7 +199,7 @@ try {
   await page('Runtime.evaluate', { expression:
     `window.seenBack = []; addEventListener('popstate', () => seenBack.push(Module.squishBackPresses)); history.back()` });
   const { result: back } = await page('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
-    `new Promise(done => { let n = 30; const tick = () => (--n > 0 ? requestAnimationFrame(tick)
+    `new Promise(done => { let n = 10; const tick = () => (--n > 0 ? requestAnimationFrame(tick)
        : done({ href: location.href, seen: seenBack, untaken: Module.squishBackPresses }));
        requestAnimationFrame(tick); })` });
   Check('back stays on the page and the frame loop takes it',
@@ -182,7 +220,9 @@ try {
   // and a colour, each kneaded in, no decoration), keys typed into the field, and the typed name
   // saved with the design.
   await page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: false });
-  await Open(page, SceneUrl('CreateSlime'));
+  // Its steps wait on game time (kneading, an interstitial's close button after 3 s): a longer
+  // fixed step, 50 ms, takes them in a third of the frames.
+  await Open(page, `${url}?scene=CreateSlime&step=50`);
   const Locate = async name => {
     await page('Runtime.evaluate', { expression: `Module.squishLocate = ${JSON.stringify(name)}` });
     await Frames(page, 2);
@@ -214,7 +254,16 @@ try {
     const at = await Locate('Preview Slime');
     if (!at) throw new Error('the designer shows no slime to knead');
     await Touch('touchStart', at);
-    for (let i = 0; i < 400 && await Locate('Timer Panel'); ++i) await Touch('touchMove', { x: at.x + (i % 2 ? 24 : -24), y: at.y });
+    // One move a frame; whether the kneading timer is still up is asked every few moves, the
+    // answer coming with the frames that the moves run anyway.
+    for (let i = 0; i < 400; ++i) {
+      if (i % 8 === 0) {
+        if (i > 0 && !(await PageValue(page, 'Module.squishLocated'))) break;
+        await page('Runtime.evaluate', { expression: 'Module.squishLocate = "Timer Panel"' });
+      }
+      await Touch('touchMove', { x: at.x + (i % 2 ? 24 : -24), y: at.y });
+      await Frames(page, 1);
+    }
     await Touch('touchEnd');
     await Frames(page, 3);
   };
@@ -229,6 +278,7 @@ try {
     await Tap('Base 0');
     await Knead();
     await Tap('Color FF6F6FFF');
+    await Shot(page, 'designer-colour');
     await Knead();
     await Tap('Decoration 0');
     await Tap('Name Field');
@@ -237,10 +287,15 @@ try {
     await Key('ë', 'BracketLeft');
     await Key(' ', 'Space');
     await Key('2', 'Digit2');
+    await Shot(page, 'designer-name');
+    const flushesBefore = await PageValue(page, 'Module.squishFlushes');
     await Tap('Typed Name Button');
     const saved = await ReadBack(page, 'CharacterData.txt');
-    Check('keys typed into the designer\'s name field are the saved name', saved?.includes('"Zoë 2"') === true,
+    Check('keys typed into the designer\'s name field are the saved name', saved?.includes(`"${kDesignName}"`) === true,
           saved === null ? 'no design saved' : `saved: ${saved.slice(0, 160)}`);
+    // The save is flushed to the browser's storage by the page itself.
+    const flushed = await WaitFor(page, `!Module.squishFlushing && Module.squishFlushes > ${flushesBefore}`, 20).then(() => true, () => false);
+    Check('the design\'s save reaches the browser\'s storage', flushed, flushed ? 'flushed' : 'no flush finished within 20 s');
   } catch (e) {
     Check('keys typed into the designer\'s name field are the saved name', false, e.message);
   }
@@ -252,7 +307,7 @@ try {
     problems.length = 0;
     try {
       await Open(page, SceneUrl(name));
-      await Frames(page, 40);
+      await Frames(page, 20);
       const state = await PageValue(page, '({ scene: Module.squishScene, frames: Module.squishFrames })');
       const shot = await Shot(page, `scene-${name.replace(/\W+/g, '-')}`);
       const drawn = DrawnShare(shot);
@@ -265,12 +320,14 @@ try {
   }
   problems.length = 0;
 
-  // The data folder lives in the browser's storage: a file flushed there is back after a reload.
-  await WriteAndFlush(page, 'kept-over-reload.txt', 'reloaded');
-  await Open(page, url);
-  const reloaded = await ReadBack(page, 'kept-over-reload.txt');
-  Check('a saved file is there after the page is reloaded', reloaded === 'reloaded', `read back: ${JSON.stringify(reloaded)}`);
-  await WriteAndFlush(page, 'kept-over-kill.txt', 'killed');
+  // The design lives in the browser's storage: after a reload the collection shows it.
+  await Open(page, SceneUrl('ChooseCustomSlimeScene'));
+  const shown = await TextsWith(page, kDesignName);
+  const file = await ReadBack(page, 'CharacterData.txt');
+  Check('the design made on the page is in the collection after a reload',
+        shown.includes(kDesignName) && file?.includes(`"${kDesignName}"`) === true,
+        `"${kDesignName}" ${shown.includes(kDesignName) ? 'is' : 'is not'} among the collection's ${shown.length} texts; ` +
+        `saved: ${file === null ? 'nothing' : file.slice(0, 120)}`);
 } catch (e) {
   Check('the page test ran', false, e.message);
 } finally {
@@ -281,11 +338,11 @@ const again = await Launch(chromium, browser.profile);
 try {
   await again.page('Runtime.enable');
   await again.page('Page.enable');
-  await Open(again.page, url);
-  const killed = await ReadBack(again.page, 'kept-over-kill.txt');
-  const reloaded = await ReadBack(again.page, 'kept-over-reload.txt');
-  Check('saved files are there after the browser was killed', killed === 'killed' && reloaded === 'reloaded',
-        `read back: ${JSON.stringify(killed)}, ${JSON.stringify(reloaded)}`);
+  await again.page('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: false });
+  await Open(again.page, SceneUrl('ChooseCustomSlimeScene'));
+  const shown = await TextsWith(again.page, kDesignName);
+  Check('the design is in the collection after the browser was killed and started again', shown.includes(kDesignName),
+        `"${kDesignName}" ${shown.includes(kDesignName) ? 'is' : 'is not'} among the collection's ${shown.length} texts`);
 } catch (e) {
   Check('the page test ran again after a kill', false, e.message);
 } finally {

@@ -123,6 +123,25 @@ TEST(Input, KeysAreHeldBetweenTheirPressAndRelease) {
     EXPECT_TRUE(in.GetKeyUp(Key::Space));
 }
 
+TEST(Input, AKeyPressedAndReleasedBetweenFramesIsOnePress) {
+    Input in;
+    in.PushKeyDown(Key::Backspace);
+    in.PushKeyUp(Key::Backspace);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Backspace));
+    EXPECT_TRUE(in.GetKeyUp(Key::Backspace));
+    EXPECT_FALSE(in.GetKey(Key::Backspace));
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown(Key::Backspace)) << "one press, one frame";
+    // A held key that repeats is still one press.
+    in.PushKeyDown(Key::Space);
+    in.BeginFrame();
+    in.PushKeyDown(Key::Space);
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown(Key::Space));
+    EXPECT_TRUE(in.GetKey(Key::Space));
+}
+
 TEST(Input, UnknownMouseButtonsReadAsUp) {
     Input in;
     in.SetMouseButton(3, true);
