@@ -15,6 +15,7 @@
 #include "platform/mesh.h"
 #include "simulation/kernels/ripple_kernels.h"
 #include "tests/simulation/soft_body_fixture.h"
+#include "tests/support/scoped_threads.h"
 
 namespace squish {
 namespace {
@@ -40,18 +41,6 @@ int FirstBitDifference(std::span<const Vector3> a, std::span<const Vector3> b) {
 }
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// Selects the shared pool's size for one scope.
-class ScopedThreads {
-public:
-    explicit ScopedThreads(int threads) : before_(JobPool::Shared().threads()) { JobPool::SetSharedThreads(threads); }
-    ~ScopedThreads() { JobPool::SetSharedThreads(before_); }
-    ScopedThreads(const ScopedThreads&) = delete;
-    ScopedThreads& operator=(const ScopedThreads&) = delete;
-
-private:
-    int before_;
-};
 
 // Mostly ordinary heights, with zeros of both signs, subnormals, infinities and NaNs among them.
 std::vector<float> Heights(size_t n, unsigned seed, bool special) {
@@ -270,13 +259,13 @@ TEST(RippleOnThePool, OneTwoAndFiveThreadsGiveTheSameBits) {
         bool oneChanged = false;
         Displaced oneOut;
         {
-            ScopedThreads threads(1);
+            test::ScopedThreads threads(1);
             one = MakeGrid(kCols, kRows, 3, true);
             oneChanged = Step(one, kCols, kRows, true);
             oneOut = Displace(s, 2, 0.75f);
         }
         for (int n : {2, 5}) {
-            ScopedThreads threads(n);
+            test::ScopedThreads threads(n);
             ASSERT_EQ(JobPool::Shared().threads(), n);
             ASSERT_GE(JobPool::Shared().CutFor(kRows - 2, 32768 / kCols).pieces, 2);
             Grid g = MakeGrid(kCols, kRows, 3, true);
@@ -294,7 +283,7 @@ TEST(RippleOnThePool, OneTwoAndFiveThreadsGiveTheSameBits) {
 // Only one pool thread's changed cell: the others' pieces leave their rows as they were.
 TEST(RippleOnThePool, AChangeInOnePieceIsReported) {
     constexpr int kCols = 400, kRows = 400;
-    ScopedThreads threads(5);
+    test::ScopedThreads threads(5);
     Grid g{std::vector<float>(kCols * kRows, 0.0f),
            std::vector<float>(kCols * kRows, 0.0f),
            std::vector<float>(kCols * kRows, 0.0f),
