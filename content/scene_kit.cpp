@@ -41,6 +41,7 @@ Camera& CreateCamera(Engine& engine, const std::string& name, Vector3 position, 
     object.transform().localRotation = rotation;
     Camera& camera = object.AddComponent<Camera>();
     camera.fieldOfView = fieldOfView;
+    camera.narrowestAspect = kFramedAspect;
     camera.backgroundColor = background;
     camera.clearFlags = CameraClearFlags::Skybox;
     camera.nearClipPlane = 0.1f;

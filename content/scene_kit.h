@@ -30,7 +30,12 @@ struct SlimeLook {
 [[nodiscard]] std::shared_ptr<Material> MakeDecorationMaterial(std::shared_ptr<Texture2D> texture, Vector2 tiling,
                                                                Color tint = Color::White());
 
-// A camera tagged "MainCamera" (when `main`) at `position` looking by `rotation`.
+// The screen shape the scenes are framed for: on a narrower screen (a tablet, an upright phone)
+// their cameras see more above and below instead of cutting the sides off.
+inline constexpr float kFramedAspect = 16.0f / 9.0f;
+
+// A camera tagged "MainCamera" (when `main`) at `position` looking by `rotation`, framed for
+// kFramedAspect.
 Camera& CreateCamera(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation, float fieldOfView,
                      Color background, bool main = true);
 Light& CreateDirectionalLight(Engine& engine, Quaternion rotation, float intensity, Color color);

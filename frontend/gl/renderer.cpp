@@ -490,7 +490,8 @@ bool GlRenderer::LayerTargetFor(const DrawList& list, GLuint framebuffer) {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, what, &bits);
         return bits;
     };
-    const GLenum colorAt = window ? (api_ == gl::Api::GLES30 ? GL_BACK : GL_BACK_LEFT) : GL_COLOR_ATTACHMENT0;
+    constexpr GLenum kBackLeft = 0x0402;  // GL_BACK_LEFT: desktop GL's name, not in the GLES headers
+    const GLenum colorAt = window ? (api_ == gl::Api::GLES30 ? GL_BACK : kBackLeft) : GL_COLOR_ATTACHMENT0;
     const GLenum depthAt = window ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
     const GLenum stencilAt = window ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
     const GLint red = size(colorAt, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE);

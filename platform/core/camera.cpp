@@ -46,13 +46,22 @@ float Camera::aspect() const {
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+float Camera::viewHalfHeight() const {
+    const float half = orthographic ? orthographicSize : std::tan(fieldOfView * kDegToRad * 0.5f);
+    const float a = aspect();
+    return narrowestAspect > 0.0f && a < narrowestAspect ? half * (narrowestAspect / a) : half;
+}
+
 Matrix4x4 Camera::projectionMatrix() const {
+    const float halfH = viewHalfHeight();
     if (orthographic) {
-        const float halfH = orthographicSize;
-        const float halfW = orthographicSize * aspect();
+        const float halfW = halfH * aspect();
         return Matrix4x4::Orthographic(-halfW, halfW, -halfH, halfH, nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    // The field of view itself where nothing widened it, so its matrix keeps its bits.
+    const float fov =
+        halfH == std::tan(fieldOfView * kDegToRad * 0.5f) ? fieldOfView : 2.0f * std::atan(halfH) / kDegToRad;
+    return Matrix4x4::Perspective(fov, aspect(), nearClipPlane, farClipPlane);
 }
 
 Matrix4x4 Camera::cameraToWorldMatrix() const {
@@ -70,9 +79,9 @@ Vector3 Camera::ViewportToLocal(Vector3 viewportPoint) const {
     const float nx = viewportPoint.x * 2.0f - 1.0f;
     const float ny = viewportPoint.y * 2.0f - 1.0f;
     const float z = viewportPoint.z;
-    if (orthographic) return {nx * (orthographicSize * aspect()), ny * orthographicSize, z};
-    const float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
-    return {nx * (z * tanHalf * aspect()), ny * (z * tanHalf), z};
+    const float half = viewHalfHeight();
+    if (orthographic) return {nx * (half * aspect()), ny * half, z};
+    return {nx * (z * half * aspect()), ny * (z * half), z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewportPoint) const {
@@ -84,13 +93,13 @@ Vector3 Camera::WorldToViewportPoint(Vector3 worldPoint) const {
     const Transform& t = transform();
     const Vector3 local = t.rotation().Inverse().Rotate(worldPoint - t.position());
     float halfW, halfH;
+    const float half = viewHalfHeight();
     if (orthographic) {
-        halfH = orthographicSize;
-        halfW = orthographicSize * aspect();
+        halfH = half;
+        halfW = half * aspect();
     } else {
-        const float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
-        halfH = local.z * tanHalf;
-        halfW = local.z * tanHalf * aspect();
+        halfH = local.z * half;
+        halfW = local.z * half * aspect();
     }
     return {(local.x / halfW + 1.0f) * 0.5f, (local.y / halfH + 1.0f) * 0.5f, local.z};
 }

@@ -29,7 +29,11 @@ public:
     bool orthographic = false;
     float fieldOfView = 60.0f;      // degrees, vertical, perspective only
     float orthographicSize = 5.0f;  // half the view height in world units, orthographic only
-    float nearClipPlane = 0.3f;     // world units along forward
+    // On a screen narrower than this (width / height), the view grows taller until it is as wide
+    // as this aspect would make it, so what a scene frames at that aspect stays in view on a 4:3
+    // tablet or an upright phone. 0: the view height is fixed, as on every wider screen.
+    float narrowestAspect = 0.0f;
+    float nearClipPlane = 0.3f;  // world units along forward
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
@@ -43,6 +47,9 @@ public:
     [[nodiscard]] int pixelWidth() const;   // engine screen width, px
     [[nodiscard]] int pixelHeight() const;  // engine screen height, px
     [[nodiscard]] float aspect() const;     // width / height
+    // Half the view's height: at distance 1 (perspective) or in world units (orthographic), after
+    // narrowestAspect.
+    [[nodiscard]] float viewHalfHeight() const;
 
     [[nodiscard]] Matrix4x4 projectionMatrix() const;
     [[nodiscard]] Matrix4x4 worldToCameraMatrix() const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/render.h"
 #include "tests/support/expect_near.h"
 #include "tests/support/harness.h"
@@ -11,7 +13,8 @@ struct Pose {
     const char* name;
     bool orthographic;
     Vector3 position;
-    Vector3 euler;  // degrees
+    Vector3 euler;                 // degrees
+    float narrowestAspect = 0.0f;  // 16:9 widens the view on the tests' 4:3 screen
 };
 void PrintTo(const Pose& c, std::ostream* os) { *os << c.name; }
 
@@ -28,6 +31,7 @@ protected:
         Camera& camera = object.AddComponent<Camera>();
         camera.orthographic = p.orthographic;
         camera.orthographicSize = 4.0f;
+        camera.narrowestAspect = p.narrowestAspect;
         return camera;
     }
 };
@@ -95,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Poses, CameraConversions,
                          ::testing::Values(Pose{"PerspectiveAtMinusZ", false, {0, 0, -10}, {0, 0, 0}},
                                            Pose{"PerspectiveTurned", false, {3, 2, -5}, {20, -35, 10}},
                                            Pose{"OrthographicAtMinusZ", true, {0, 0, -10}, {0, 0, 0}},
-                                           Pose{"OrthographicTurned", true, {-1, 4, 2}, {90, 0, 0}}),
+                                           Pose{"OrthographicTurned", true, {-1, 4, 2}, {90, 0, 0}},
+                                           Pose{"PerspectiveWidened", false, {3, 2, -5}, {20, -35, 10}, 16.0f / 9.0f},
+                                           Pose{"OrthographicWidened", true, {-1, 4, 2}, {90, 0, 0}, 16.0f / 9.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 class CameraSetup : public test::EngineTest {};
@@ -135,6 +141,44 @@ TEST_F(CameraSetup, MainIsTheFirstEnabledTaggedCameraOnAnActiveObject) {
     engine->Destroy(second);
     Step();
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// A scene framed for 16:9 keeps its width in view on narrower screens (the view grows taller) and
+// is drawn exactly as before on 16:9 and wider ones.
+TEST_F(CameraSetup, NarrowScreensKeepTheFramedWidthInView) {
+    struct Shape {
+        int width, height;
+        bool widened;
+    };
+    const Shape shapes[] = {{1280, 720, false}, {2340, 1080, false}, {1024, 768, true}, {720, 1280, true}};
+    for (const bool orthographic : {false, true}) {
+        engine->screen.width = 1280;
+        engine->screen.height = 720;
+        Camera& camera = engine->CreateObject("Cam").AddComponent<Camera>();
+        camera.orthographic = orthographic;
+        const float framedHalfWidth = camera.ScreenToWorldPoint({1280, 360, 10}).x;
+        const float framedHalfHeight = camera.ScreenToWorldPoint({640, 720, 10}).y;
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(testing::Message()
+                         << (orthographic ? "orthographic " : "perspective ") << shape.width << "x" << shape.height);
+            engine->screen.width = shape.width;
+            engine->screen.height = shape.height;
+            const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+            camera.narrowestAspect = 0.0f;
+            const Matrix4x4 fixed = camera.projectionMatrix();
+            camera.narrowestAspect = 16.0f / 9.0f;
+            const float halfWidth = camera.ScreenToWorldPoint({w, h * 0.5f, 10}).x;
+            const float halfHeight = camera.ScreenToWorldPoint({w * 0.5f, h, 10}).y;
+            if (shape.widened) {
+                EXPECT_NEAR(halfWidth, framedHalfWidth, 1e-4f) << "the framed width stays in view";
+                EXPECT_GT(halfHeight, framedHalfHeight * 1.05f) << "and more is seen above and below";
+            } else {
+                const Matrix4x4 framed = camera.projectionMatrix();
+                EXPECT_EQ(0, std::memcmp(&fixed, &framed, sizeof fixed)) << "the same bits";
+                EXPECT_NEAR(halfHeight, framedHalfHeight, 1e-4f);
+            }
+        }
+    }
 }
 
 }  // namespace
