@@ -1,6 +1,7 @@
 // How the loops that the shared job pool cuts into pieces scale over threads (second argument:
-// 1, 2, 4, 8): mesh shading (normals and tangents) on 40 k and 160 k vertices (and 10 k), the deformer's
-// frame and the jelly's frame on 160 k with ten fingers. Wall time (UseRealTime): the caller
+// 1, 2, 4, 8): mesh shading (normals and tangents) on 40 k and 160 k vertices (and 10 k) and the
+// deformer's frame; the jelly's frame on the pool is BM_JellyFrame/<v>/threads:<t> in jelly_bench.cpp.
+// Wall time (UseRealTime): the caller
 // waits for every piece. Every other benchmark of this binary runs with a pool of one thread, so
 // its figures stay those of one core (bench/README.md).
 #include <benchmark/benchmark.h>
@@ -13,7 +14,6 @@
 #include "bench/bench_scenes.h"
 #include "platform/engine.h"
 #include "platform/mesh.h"
-#include "simulation/jellyfier.h"
 #include "simulation/mesh_deformer.h"
 
 namespace squish::bench {
@@ -84,37 +84,6 @@ void BM_ThreadsDeformerFrame(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(deformer.displacedVertices.size());
 }
 
-// The jelly's frame with ten fingers: their presses, then the step with bounds, normals and
-// tangents. Undamped (stiffness 0), as in jelly_bench.cpp.
-void BM_ThreadsJellyFrame(benchmark::State& state) {
-    PoolOf pool(state);
-    Engine engine;
-    GameObject& object = MakeSlimeObject(engine, SphereOfAbout(static_cast<int>(state.range(0))));
-    Jellyfier& jelly = object.AddComponent<Jellyfier>();
-    jelly.bounceSpeed = 60.0f;
-    jelly.stiffness = 0.0f;
-    engine.RunFrame(kDt);
-    engine.time.deltaTime = kDt;
-    const PressParameters p;
-    const auto press = [&] {
-        for (int f = 0; f < 10; ++f)
-            jelly.ApplyPressureToPoint(FingerPoint(object.transform(), f), p.pressure, p.targetElevation, p.follow,
-                                       p.maxFollow, p.aoe, p.sum);
-    };
-    for (int frame = 0; frame < 5; ++frame) {
-        press();
-        jelly.UpdateVertices();
-    }
-    AllocationWatch allocations;
-    for (auto _ : state) {
-        press();
-        jelly.UpdateVertices();
-        benchmark::ClobberMemory();
-    }
-    allocations.Report(state);
-    state.counters["vertices"] = jelly.mesh->vertexCount();
-}
-
 void SizesAndThreads(benchmark::internal::Benchmark* b) {
     for (int v : {40000, 160000})
         for (int t : {1, 2, 4, 8}) b->Args({v, t});
@@ -127,14 +96,8 @@ void ThresholdAndThreads(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
-void LargeAndThreads(benchmark::internal::Benchmark* b) {
-    for (int t : {1, 2, 4, 8}) b->Args({160000, t});
-    b->Unit(benchmark::kMicrosecond)->UseRealTime();
-}
-
 BENCHMARK(BM_ThreadsMeshShading)->Apply(ThresholdAndThreads)->Apply(SizesAndThreads);
 BENCHMARK(BM_ThreadsDeformerFrame)->Apply(SizesAndThreads);
-BENCHMARK(BM_ThreadsJellyFrame)->Apply(LargeAndThreads);
 
 }  // namespace
 }  // namespace squish::bench
