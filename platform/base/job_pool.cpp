@@ -13,6 +13,15 @@ constexpr bool kHaveThreads = false;
 constexpr bool kHaveThreads = true;
 #endif
 
+// About 20 microseconds of watching for the next loop (a pause is some tens of cycles).
+constexpr int kSpins = 2000;
+
+inline void Pause() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // True on a thread while it runs a piece of a loop: a loop started there runs on that thread.
 thread_local bool insidePiece = false;
 
@@ -72,6 +81,7 @@ void JobPool::Run(const Cut& cut, Entry entry, void* body) {
         nextPiece_.store(0, std::memory_order_relaxed);
         piecesLeft_.store(cut.pieces, std::memory_order_relaxed);
         ++generation_;
+        posted_.store(generation_, std::memory_order_release);
     }
     wake_.notify_all();
     RunPieces();
@@ -96,6 +106,10 @@ void JobPool::RunPieces() {
 void JobPool::Work() {
     std::uint64_t seen = 0;
     for (;;) {
+        // A frame's loops come microseconds apart (a mesh's shading runs three): a worker that
+        // watches for the next one a little while before it sleeps starts it without waiting to be
+        // woken. Past kSpins it sleeps until notified, so an idle pool costs nothing.
+        for (int spin = 0; spin < kSpins && posted_.load(std::memory_order_acquire) == seen; ++spin) Pause();
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
