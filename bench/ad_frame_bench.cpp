@@ -10,6 +10,8 @@
 // reading: `taskset -c 12` for the one-core figure, `taskset -c 12,13` for the phone's.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <memory>
 
 #include "bench/alloc_counter.h"
@@ -60,7 +62,20 @@ struct AdScene {
         video->onAdClosed.Subscribe(hear);
         for (int i = 0; i < 10; ++i) engine.RunFrame(kDt);
         asBuilt = !engine.Find("Ad Manager") && ads.overlay().bannerShown();
+        // A finger kneads the slime, as a player's does between ads: a slime at rest costs next to
+        // nothing, and an ad's cost is the share of a frame that is played.
+        engine.input.PushTouchDown(0, kFinger);
+        for (int i = 0; i < 10; ++i) Frame();
     }
+    // One frame with the finger moved on a small circle (the video's overlay takes it while shown).
+    void Frame() {
+        ++frames;
+        const float a = static_cast<float>(frames) * 0.2f;
+        engine.input.PushTouchMove(0, kFinger + Vector2{std::cos(a) * 6.0f, std::sin(a) * 6.0f});
+        engine.RunFrame(kDt);
+    }
+    static constexpr Vector2 kFinger{560.0f, 340.0f};  // on the slime, left of the middle
+    int frames = 0;
 };
 
 // What each row puts into the three frames.
@@ -90,12 +105,12 @@ void BM_AdFrames(benchmark::State& state) {
     AllocationWatch watch;
     for (auto _ : state) {
         if (load) s.video->LoadAd(AdRequest::Builder().Build(), "unit");
-        s.engine.RunFrame(kDt);  // loaded
+        s.Frame();  // loaded
         if (show) s.video->Show();
         if (draw) overlay.ShowVideo(false, nullptr);
-        s.engine.RunFrame(kDt);  // opening, started; the video is on the screen
+        s.Frame();  // opening, started; the video is on the screen
         if (show || draw) overlay.closeButton()->Press();
-        s.engine.RunFrame(kDt);  // closed
+        s.Frame();  // closed
     }
     watch.Report(state);
     s.engine.RunFrame(kDt);  // the last iteration's closed event is handled here
