@@ -16,6 +16,7 @@
 #include "frontend/gl/renderer.h"
 #include "platform/render.h"
 #include "slimes/slime_making.h"
+#include "tests/frontend/play_scene_render_fixture.h"
 #include "tests/support/harness.h"
 
 namespace squish {
@@ -42,57 +43,14 @@ Difference Compare(const RgbaImage& a, const RgbaImage& b) {
     return d;
 }
 
-class LazyPicturesRenderTest : public test::EngineTest {
+class LazyPicturesRenderTest : public test::PlaySceneRenderFixture {
 protected:
-    void SetUp() override {
-        std::string error;
-        EglOffscreenHost::Options options;
-        options.width = kWidth;
-        options.height = kHeight;
-        host_ = EglOffscreenHost::Create(options, &error);
-        if (!host_) GTEST_SKIP() << "no offscreen GL context here: " << error;
-        std::unique_ptr<FontAtlas> font;
-        if (const auto path = FindFontPath()) font = FontAtlas::Load(*path);
-        renderer_ = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(renderer_->Init(host_->api(), std::move(font), &error)) << error;
-        engine->screen.width = kWidth;
-        engine->screen.height = kHeight;
-        engine->SetBuildScenes(BuildScenes());
-        engine->render = [this] { renderer_->RenderFrame(*engine, *host_); };
-    }
-    void TearDown() override {
-        SlimeMaking::slimeOverride.reset();
-        if (engine) engine->render = nullptr;
-        if (host_) host_->MakeCurrent();
-        renderer_.reset();
-        host_.reset();
-        EngineTest::TearDown();
-    }
-    RgbaImage Frame() {
-        host_->Present();
-        RgbaImage image;
-        EXPECT_TRUE(host_->ReadPixels(image));
-        return image;
-    }
-    // The play scene with the predefined slime of `type` wearing predefined skin `skin`.
-    SlimeMaking& Show(SlimeType type, int skin) {
-        UserSlimeData slime;
-        slime.slimeType = type;
-        slime.slimeTexture = skin;
-        slime.userCreated = false;
-        SlimeMaking::slimeOverride = slime;
-        engine->LoadSceneNow("Scene");
-        Step(3);
-        return *engine->FindObjectOfType<SlimeMaking>();
-    }
+    LazyPicturesRenderTest() : PlaySceneRenderFixture(kWidth, kHeight) {}
     static GameObject* ShownDeformer(const SlimeMaking& m) {
         for (const Ref<GameObject>& o : m.slimeObjects)
             if (o && o->activeInHierarchy()) return o.get();
         return nullptr;
     }
-
-    std::unique_ptr<EglOffscreenHost> host_;
-    std::unique_ptr<GlRenderer> renderer_;
 };
 
 TEST_F(LazyPicturesRenderTest, ThePlaySceneMakesOnlyTheSkinAndStudioOnScreen) {

@@ -17,6 +17,7 @@
 #include "frontend/gl/renderer.h"
 #include "platform/render.h"
 #include "slimes/slime_making.h"
+#include "tests/frontend/play_scene_render_fixture.h"
 #include "tests/support/harness.h"
 
 namespace squish {
@@ -47,49 +48,11 @@ float MeanDifference(const RgbaImage& a, const RgbaImage& b, int cx, int cy, int
     return n ? static_cast<float>(sum / (3.0 * n)) : 0.0f;
 }
 
-class PlaySceneRenderTest : public test::EngineTest {
+class PlaySceneRenderTest : public test::PlaySceneRenderFixture {
 protected:
-    void SetUp() override {
-        std::string error;
-        EglOffscreenHost::Options options;
-        options.width = kWidth;
-        options.height = kHeight;
-        host_ = EglOffscreenHost::Create(options, &error);
-        if (!host_) GTEST_SKIP() << "no offscreen GL context here: " << error;
-        std::unique_ptr<FontAtlas> font;
-        if (const auto path = FindFontPath()) font = FontAtlas::Load(*path);
-        renderer_ = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(renderer_->Init(host_->api(), std::move(font), &error)) << error;
-        engine->screen.width = kWidth;
-        engine->screen.height = kHeight;
-        engine->SetBuildScenes(BuildScenes());
-        engine->render = [this] { renderer_->RenderFrame(*engine, *host_); };
-    }
-    void TearDown() override {
-        SlimeMaking::slimeOverride.reset();
-        if (engine) engine->render = nullptr;
-        if (host_) host_->MakeCurrent();
-        renderer_.reset();
-        host_.reset();
-        EngineTest::TearDown();
-    }
-    RgbaImage Frame() {
-        host_->Present();
-        RgbaImage image;
-        EXPECT_TRUE(host_->ReadPixels(image));
-        return image;
-    }
+    PlaySceneRenderTest() : PlaySceneRenderFixture(kWidth, kHeight) {}
     // The play scene showing the predefined slime of `type` with the type's own first skin.
-    SlimeMaking& Show(SlimeType type) {
-        UserSlimeData slime;
-        slime.slimeType = type;
-        slime.slimeTexture = FirstPredefinedSkinOf(type);
-        slime.userCreated = false;
-        SlimeMaking::slimeOverride = slime;
-        engine->LoadSceneNow("Scene");
-        Step(3);
-        return *engine->FindObjectOfType<SlimeMaking>();
-    }
+    SlimeMaking& Show(SlimeType type) { return PlaySceneRenderFixture::Show(type, FirstPredefinedSkinOf(type)); }
     // The one slime object the loader switched on, or none.
     static GameObject* ShownSlime(const SlimeMaking& m) {
         for (const Ref<GameObject>& o : m.slimeObjects)
@@ -98,9 +61,6 @@ protected:
             if (*o && (*o)->activeInHierarchy()) return o->get();
         return nullptr;
     }
-
-    std::unique_ptr<EglOffscreenHost> host_;
-    std::unique_ptr<GlRenderer> renderer_;
 };
 
 TEST_F(PlaySceneRenderTest, EveryTypeShowsItsSlimeAndLeavesAPicture) {
