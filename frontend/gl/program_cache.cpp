@@ -2,7 +2,12 @@
 
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <utility>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "platform/engine.h"
 #include "platform/storage.h"
@@ -48,6 +53,17 @@ bool HasProgramBinaries() {
 #endif
 }
 
+// The processors this process may run on. The software driver's binaries depend on it (it sizes
+// its threads by them) though none of its strings says so: a binary made under another CPU
+// affinity is refused.
+int UsableProcessors() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 std::uint64_t ProgramKey(Api api, ProgramKind kind) {
@@ -55,6 +71,7 @@ std::uint64_t ProgramKey(Api api, ProgramKind kind) {
     Mix(h, GlString(GL_VENDOR));
     Mix(h, GlString(GL_RENDERER));
     Mix(h, GlString(GL_VERSION));
+    Mix(h, std::to_string(UsableProcessors()));
     const ShaderSource src = SourceOf(kind);
     Mix(h, WithVersion(api, src.vertex));
     Mix(h, WithVersion(api, src.fragment));
@@ -66,7 +83,10 @@ std::string ProgramCacheFolder(const std::string& dataFolder) {
 }
 
 std::string ProgramCache::PathOf(ProgramKind kind) const {
-    return JoinPath(folder_, "program-" + std::to_string(static_cast<int>(kind)) + ".bin");
+    // One file per processor count, so runs under different affinities (a pinned benchmark, an
+    // unpinned game) each keep theirs instead of rebuilding the other's.
+    return JoinPath(folder_, "program-" + std::to_string(static_cast<int>(kind)) + "-p" +
+                                 std::to_string(UsableProcessors()) + ".bin");
 }
 
 GLuint ProgramCache::Program(Api api, ProgramKind kind, std::string* error) {

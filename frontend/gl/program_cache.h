@@ -1,8 +1,10 @@
 // Linked shader programs kept between runs: the driver's program binary of each program, in the
-// data folder's "cache" folder ("program-<n>.bin"), so a later start skips compiling and linking.
+// data folder's "cache" folder ("program-<n>-p<processors>.bin"), so a later start skips compiling
+// and linking.
 //
 // A file holds a small header (its layout version, the driver's binary format and a 64-bit key
-// of the driver's vendor, renderer and version strings and the program's full sources) and the
+// of the driver's vendor, renderer and version strings, the processors the process may use and the
+// program's full sources) and the
 // binary. A file whose key does not match (another driver, changed sources), that is cut short,
 // or that the driver refuses, is rebuilt from the sources and written again, with one log line
 // naming the file. Without a folder, or on a GL without program binaries (WebGL2), every program

@@ -2,6 +2,7 @@
 // made, and the peak memory; the shader programs are kept in the data folder for the next start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -31,7 +32,10 @@ TEST(StartupProfile, ListsThePhasesInOrderWithTheAssetsAndThePeakMemory) {
         ASSERT_NE(found, std::string::npos) << "'" << phase << "' missing or out of order in:\n" << text;
         at = found;
     }
-    EXPECT_TRUE(FileExists(data.File("cache/program-0.bin"))) << "the programs were kept for the next start";
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(data.File("cache")))
+        kept |= entry.path().filename().string().starts_with("program-0-p");
+    EXPECT_TRUE(kept) << "the programs were kept for the next start";
 }
 
 TEST(StartupProfile, IsAnOptionWithoutAValue) {
