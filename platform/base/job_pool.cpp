@@ -80,8 +80,7 @@ void JobPool::Run(const Cut& cut, Entry entry, void* body) {
         body_ = body;
         nextPiece_.store(0, std::memory_order_relaxed);
         piecesLeft_.store(cut.pieces, std::memory_order_relaxed);
-        ++generation_;
-        posted_.store(generation_, std::memory_order_release);
+        generation_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_all();
     RunPieces();
@@ -109,12 +108,12 @@ void JobPool::Work() {
         // A frame's loops come microseconds apart (a mesh's shading runs three): a worker that
         // watches for the next one a little while before it sleeps starts it without waiting to be
         // woken. Past kSpins it sleeps until notified, so an idle pool costs nothing.
-        for (int spin = 0; spin < kSpins && posted_.load(std::memory_order_acquire) == seen; ++spin) Pause();
+        for (int spin = 0; spin < kSpins && generation_.load(std::memory_order_acquire) == seen; ++spin) Pause();
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
             if (stop_) return;
-            seen = generation_;
+            seen = generation_.load(std::memory_order_relaxed);
             ++active_;
         }
         RunPieces();

@@ -81,12 +81,12 @@ private:
     std::atomic<int> piecesLeft_{0};
 
     std::mutex mutex_;
-    std::condition_variable wake_;          // workers: a new loop, or stop
-    std::condition_variable done_;          // caller: the last piece finished
-    std::uint64_t generation_ = 0;          // under mutex_
-    std::atomic<std::uint64_t> posted_{0};  // generation_, for workers watching without the lock
-    int active_ = 0;                        // workers between taking a loop and leaving it; under mutex_
-    bool stop_ = false;                     // under mutex_
+    std::condition_variable wake_;  // workers: a new loop, or stop
+    std::condition_variable done_;  // caller: the last piece finished
+    // Moved on by the caller under mutex_ for each loop; workers also watch it without the lock.
+    std::atomic<std::uint64_t> generation_{0};
+    int active_ = 0;     // workers between taking a loop and leaving it; under mutex_
+    bool stop_ = false;  // under mutex_
 };
 
 }  // namespace squish
