@@ -16,7 +16,7 @@ namespace squish {
 // =============================================================================================
 
 namespace {
-float FrameTime() { return Engine::Current().time.deltaTime; }
+float FrameTime() { return Jellyfier::StepTime(Engine::Current().time.deltaTime); }
 }  // namespace
 
 void JellyVertex::UpdateVelocity(float _bounceSpeed) {
@@ -76,7 +76,7 @@ kernels::JellyState Jellyfier::State() {
 void Jellyfier::UpdateVertices() {
     if (!mesh) return;
     const kernels::JellyState state = State();
-    const float dt = engine().time.deltaTime;
+    const float dt = StepTime(engine().time.deltaTime);
     const Mesh::VertexWrite what{.tangents = true, .bounds = true, .columns = state.position};
     // Each piece of vertices takes the frame's presses and is stepped just before the normals and
     // tangents read it (and the bounds take it in), and they read the position columns in place:
@@ -104,7 +104,7 @@ void Jellyfier::ApplyPressureToPoint(Vector3 _point, float _pressure, float _tar
     press.maxFollow = _maxFollow;
     press.aoe = _aoe;
     press.sum = _sum;
-    press.dt = engine().time.deltaTime;
+    press.dt = StepTime(engine().time.deltaTime);
     if (pending_.full()) ApplyPendingPresses();
     pending_.Add(press);
 }

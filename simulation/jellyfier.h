@@ -136,6 +136,13 @@ public:
     static constexpr float kContactAoe = 1.0f;
     static constexpr float kContactSum = 0.005f;
 
+    // The longest step the springs take, s: a longer frame (a slow phone, a stall) steps this
+    // long, so the slime wobbles slower for that frame instead of its explicit springs growing
+    // without bound (they do from about 0.14 s at the game's stiffest settings). Every frame of
+    // 60 or 30 per second is shorter and keeps its own time, to the bit.
+    static constexpr float kLongestStep = 0.1f;
+    [[nodiscard]] static float StepTime(float deltaTime) { return deltaTime < kLongestStep ? deltaTime : kLongestStep; }
+
 private:
     [[nodiscard]] kernels::JellyState State();
 

@@ -28,7 +28,8 @@ using test::ScopedIsa;
 using test::SupportedIsas;
 
 // Frame times of the run, repeated: ordinary frames, a frame at time scale 0, and a long frame
-// whose damping factor 1 - dt * stiffness is negative (it is applied unclamped).
+// (the jelly steps it as Jellyfier::kLongestStep, where its damping factor 1 - dt * stiffness is
+// negative: it is applied unclamped).
 constexpr float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.0f, 0.3f, 1.0f / 120.0f, 1.0f / 45.0f};
 
 // A world point near the slime's front, different every frame and finger.
@@ -86,8 +87,8 @@ TEST_P(JellyExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
     object.transform().localScale = {1.2f, 0.9f, 1.1f};
     Jellyfier& jelly = object.AddComponent<Jellyfier>();
     jelly.bounceSpeed = 55.0f;
-    jelly.stiffness = 6.0f;  // with dt = 0.3 the damping factor is -0.8
-    Step(1, 1.0f / 60.0f);   // start-up: the rest shape is captured
+    jelly.stiffness = 18.0f;  // with the longest step, 0.1 s, the damping factor is -0.8
+    Step(1, 1.0f / 60.0f);    // start-up: the rest shape is captured
     ASSERT_EQ(jelly.jellyVertices.size(), mesh->vertexCount());
 
     reference::JellyBody plain;
@@ -95,7 +96,7 @@ TEST_P(JellyExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
     plain.GetVertices(plainMesh);
     plain.bounceSpeed = jelly.bounceSpeed;
     plain.stiffness = jelly.stiffness;
-    plain.StepVertices(engine->time.deltaTime);
+    plain.StepVertices(Jellyfier::StepTime(engine->time.deltaTime));
 
     reference::Scratch plainScratch;
     int passes = 0, pressedVertices = 0;
@@ -108,12 +109,12 @@ TEST_P(JellyExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
             pressedVertices += jelly.jellyVertices.size();
             jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
             plain.ApplyPressureToPoint(object.transform(), point, p.pressure, p.targetElevation, p.follow, p.maxFollow,
-                                       p.aoe, p.sum, engine->time.deltaTime);
+                                       p.aoe, p.sum, Jellyfier::StepTime(engine->time.deltaTime));
         }
         const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
         StepFrame(dt);
         ASSERT_EQ(engine->time.deltaTime, dt);
-        plain.StepVertices(engine->time.deltaTime);
+        plain.StepVertices(Jellyfier::StepTime(engine->time.deltaTime));
 
         pos.clear();
         vel.clear();
@@ -262,7 +263,7 @@ TEST_P(LargeSlimeExactness, JellyAndDeformerMeshesMatchThePlainBodies) {
     plainJelly.GetVertices(plainSlime);
     plainJelly.bounceSpeed = jelly.bounceSpeed;
     plainJelly.stiffness = jelly.stiffness;
-    plainJelly.UpdateVertices(engine->time.deltaTime);
+    plainJelly.UpdateVertices(Jellyfier::StepTime(engine->time.deltaTime));
     reference::DeformerBody plainDeformer;
     plainDeformer.Start(plainBall);
     plainDeformer.Update(ball.transform(), MeshDeformer::mouseDown, engine->time.deltaTime);
@@ -274,11 +275,11 @@ TEST_P(LargeSlimeExactness, JellyAndDeformerMeshesMatchThePlainBodies) {
                       onBall = PressPoint(ball.transform(), frame, 0);
         jelly.ApplyPressureToPoint(onSlime, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
         plainJelly.ApplyPressureToPoint(slime.transform(), onSlime, p.pressure, p.targetElevation, p.follow,
-                                        p.maxFollow, p.aoe, p.sum, engine->time.deltaTime);
+                                        p.maxFollow, p.aoe, p.sum, Jellyfier::StepTime(engine->time.deltaTime));
         deformer.AddDeformingForce(onBall, 10.0f);
         plainDeformer.AddDeformingForce(ball.transform(), onBall, 10.0f, engine->time.deltaTime);
         StepFrame(dt);
-        plainJelly.UpdateVertices(dt);
+        plainJelly.UpdateVertices(Jellyfier::StepTime(dt));
         plainDeformer.Update(ball.transform(), MeshDeformer::mouseDown, dt);
 
         ASSERT_EQ(FirstBitDifference(jelly.currentMeshVertices, plainJelly.currentMeshVertices), -1)
@@ -314,7 +315,7 @@ TEST_P(LargeSlimeExactness, ManyPressesInOneFrameMatchPressingOneAfterAnother) {
     plainJelly.GetVertices(plainSlime);
     plainJelly.bounceSpeed = jelly.bounceSpeed;
     plainJelly.stiffness = jelly.stiffness;
-    plainJelly.UpdateVertices(engine->time.deltaTime);
+    plainJelly.UpdateVertices(Jellyfier::StepTime(engine->time.deltaTime));
 
     std::vector<Vector3> vel, plainVel;
     const auto velocitiesMatch = [&] {
@@ -331,7 +332,7 @@ TEST_P(LargeSlimeExactness, ManyPressesInOneFrameMatchPressingOneAfterAnother) {
                 const Vector3 point = PressPoint(slime.transform(), frame, finger++);
                 jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
                 plainJelly.ApplyPressureToPoint(slime.transform(), point, p.pressure, p.targetElevation, p.follow,
-                                                p.maxFollow, p.aoe, p.sum, engine->time.deltaTime);
+                                                p.maxFollow, p.aoe, p.sum, Jellyfier::StepTime(engine->time.deltaTime));
             }
         }
         ASSERT_GT(finger, kernels::JellyPressBatch::kCapacity);
@@ -340,7 +341,7 @@ TEST_P(LargeSlimeExactness, ManyPressesInOneFrameMatchPressingOneAfterAnother) {
         }
         const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
         StepFrame(dt);
-        plainJelly.UpdateVertices(dt);
+        plainJelly.UpdateVertices(Jellyfier::StepTime(dt));
         ASSERT_TRUE(velocitiesMatch()) << "after the step, frame " << frame;
         ASSERT_EQ(FirstBitDifference(jelly.mesh->vertices, plainSlime.vertices), -1) << "frame " << frame;
         ASSERT_EQ(FirstBitDifference(jelly.mesh->normals, plainSlime.normals), -1) << "frame " << frame;
@@ -377,18 +378,18 @@ TEST_F(JellyThreadsExactness, LargeSlimeGivesThePlainBitsForEveryThreadCount) {
         plainJelly.GetVertices(plainSlime);
         plainJelly.bounceSpeed = jelly.bounceSpeed;
         plainJelly.stiffness = jelly.stiffness;
-        plainJelly.UpdateVertices(engine->time.deltaTime);
+        plainJelly.UpdateVertices(Jellyfier::StepTime(engine->time.deltaTime));
         for (int frame = 0; frame < 5; ++frame) {
             for (int finger = 0; finger < 3; ++finger) {
                 const PressSet& p = kPressSets[static_cast<size_t>(frame + 2 * finger) % std::size(kPressSets)];
                 const Vector3 point = PressPoint(slime.transform(), frame, finger);
                 jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
                 plainJelly.ApplyPressureToPoint(slime.transform(), point, p.pressure, p.targetElevation, p.follow,
-                                                p.maxFollow, p.aoe, p.sum, engine->time.deltaTime);
+                                                p.maxFollow, p.aoe, p.sum, Jellyfier::StepTime(engine->time.deltaTime));
             }
             const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
             StepFrame(dt);
-            plainJelly.UpdateVertices(dt);
+            plainJelly.UpdateVertices(Jellyfier::StepTime(dt));
             ASSERT_EQ(FirstBitDifference(jelly.mesh->vertices, plainSlime.vertices), -1)
                 << threads << " threads, frame " << frame;
             ASSERT_EQ(FirstBitDifference(jelly.mesh->normals, plainSlime.normals), -1)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -54,6 +55,29 @@ TEST_F(JellyfierTest, ReleasedSlimeSettlesBackToRest) {
     Step(600);  // ten seconds without a press
     EXPECT_LT(MaxDisplacement(jelly), 1e-5f);
     for (const Vector3& v : Velocities(jelly)) ASSERT_LT(v.Magnitude(), 1e-4f);
+}
+
+// Frames far longer than a 60 Hz one (a slow phone, a stall) must not make the explicit springs
+// grow: the slime dents and settles as it does at 60 Hz, only in fewer, longer frames.
+TEST_F(JellyfierTest, LongFramesDentAndSettleWithoutGrowing) {
+    for (const float dt : {1.0f / 60.0f, 0.15f, 0.25f, 1.0f / 3.0f}) {
+        SCOPED_TRACE(testing::Message() << "frames of " << dt << " s");
+        engine->time.maximumDeltaTime = 1.0f / 3.0f;
+        Jellyfier& jelly = MakeJelly(("Slime " + std::to_string(dt)).c_str());
+        Step(1, dt);
+        float most = 0.0f;
+        for (int frame = 0; frame < 20; ++frame) {
+            Press(jelly, {0.1f, 0.0f, -0.5f});
+            Step(1, dt);
+            most = std::fmax(most, MaxDisplacement(jelly));
+        }
+        EXPECT_GT(most, 0.01f) << "the presses dented the slime";
+        EXPECT_LT(most, 1.0f) << "a dent is a fraction of the slime's size";
+        Step(300, dt);
+        EXPECT_LT(MaxDisplacement(jelly), 1e-3f) << "and it settles back";
+        engine->Destroy(jelly.gameObject());
+        Step(1, dt);
+    }
 }
 
 TEST_F(JellyfierTest, UnpressedSlimeKeepsItsRestShapeExactly) {
