@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/ads.h"
 #include "platform/mesh.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -16,10 +17,13 @@ namespace squish {
 namespace {
 
 constexpr int kMaxFingers = 5;
-constexpr float kBackChance = 0.03f;       // of a new gesture being the back key
-constexpr float kStuckBackChance = 0.25f;  // the same after kStuckFrames in one scene
-constexpr int kStuckFrames = 60 * 40;      // 40 s
-constexpr float kTargetChance = 0.75f;     // of a tap or drag starting on a button or collider
+constexpr float kBackChance = 0.03f;          // of a new gesture being the back key
+constexpr float kStuckBackChance = 0.25f;     // the same after kStuckFrames in one scene
+constexpr int kStuckFrames = 60 * 40;         // 40 s
+constexpr float kTargetChance = 0.75f;        // of a tap or drag starting on a button or collider
+constexpr float kPatienceChance = 0.3f;       // of waiting after a tap on a target ...
+constexpr int kPatienceFrames[] = {60, 300};  // ... for 1 to 5 s
+constexpr float kWatchVideoChance = 0.8f;     // of a rewarded video being watched to its end
 constexpr double kBinMs = 0.01;
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -29,6 +33,13 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 bool InExitPanel(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         if (t->gameObject().name == "Exit Panel") return true;
+    return false;
+}
+
+// Whether a touch on `hit` is a touch on `target` (the element itself or one of its parts).
+bool Reaches(const Graphic* hit, const GameObject& target) {
+    for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &target) return true;
     return false;
 }
 
@@ -145,13 +156,15 @@ bool Monkey::PickTarget(Vector2& at) {
     const float w = static_cast<float>(engine_.screen.width), h = static_cast<float>(engine_.screen.height);
     auto onScreen = [&](Vector2 p) { return p.x >= 0.0f && p.y >= 0.0f && p.x < w && p.y < h; };
     std::vector<Vector2> targets;
+    const UiEventSystem* ui = engine_.FindSystem<UiEventSystem>();
     for (Selectable* s : engine_.FindObjectsOfType<Selectable>()) {
         if (!s->IsInteractable() || InExitPanel(s->gameObject())) continue;
         const RectTransform* rect = s->gameObject().GetComponent<RectTransform>();
         if (!rect) continue;
         const Rect r = rect->ScreenRect();
         const Vector2 p{r.x + r.width * random_.Range(0.2f, 0.8f), r.y + r.height * random_.Range(0.2f, 0.8f)};
-        if (onScreen(p)) targets.push_back(p);
+        // A button under a cover (a lock, a dialog, a full-screen ad) is not one a finger can reach.
+        if (onScreen(p) && (!ui || Reaches(ui->Raycast(p), s->gameObject()))) targets.push_back(p);
     }
     if (const Camera* camera = Camera::main()) {
         auto project = [&](Vector3 world) {
@@ -203,10 +216,14 @@ void Monkey::StartGesture() {
         return;
     }
     Vector2 start = RandomPoint();
-    if (random_.value() < kTargetChance) PickTarget(start);
+    const bool onTarget = random_.value() < kTargetChance && PickTarget(start);
     const float kind = random_.value();
     if (kind < 0.55f) {  // a tap
         AddFinger(start, start, random_.Range(1, 7));
+        if (onTarget && random_.value() < kPatienceChance) {
+            idle_ = random_.Range(kPatienceFrames[0], kPatienceFrames[1]);
+            return;
+        }
     } else if (kind < 0.8f) {  // a drag
         AddFinger(start, RandomPoint(), random_.Range(10, 60));
     } else {  // a press with one to five fingers, held and wiggled
@@ -240,11 +257,22 @@ void Monkey::PushInput() {
         }
     }
     if (!fingers_.empty() || backHeld_) return;
+    if (WatchingVideo()) return;
     if (idle_ > 0) {
         --idle_;
         return;
     }
     StartGesture();
+}
+
+bool Monkey::WatchingVideo() {
+    AdNetworks* ads = engine_.FindSystem<AdNetworks>();
+    if (!ads || !ads->overlay().videoShown()) {
+        video_ = Video::None;
+        return false;
+    }
+    if (video_ == Video::None) video_ = random_.value() < kWatchVideoChance ? Video::Watching : Video::Skipping;
+    return video_ == Video::Watching;
 }
 
 double Monkey::PercentileMs(double fraction) const {

@@ -2,7 +2,9 @@
 // drag or hold with up to five fingers, or send the back key; most taps go to the buttons and
 // colliders on screen, so it wanders through the scenes by their own ways. After every frame it
 // checks that no mesh vertex and no slider value went non-finite and that the resident memory
-// does not keep growing; the front end catches a component's exception and reports it here.
+// does not keep growing. Like a player it is sometimes patient: after a tap on a button it may
+// wait a few seconds to see what the tap does (a game's load takes three), and it mostly watches
+// a rewarded video to the end (the locked games open only so); the front end catches a component's exception and reports it here.
 // The same seed gives the same run (the input depends only on the seed and the game's state).
 #pragma once
 
@@ -69,6 +71,8 @@ private:
     void Fail(const std::string& what);
     void PushInput();
     void StartGesture();
+    // A rewarded video is on screen and the monkey decided to watch it out (decided once a video).
+    bool WatchingVideo();
     // A point on an interactable button, toggle or slider, or on a collider, shown on screen.
     bool PickTarget(Vector2& at);
     // A finger never lands on the exit panel's buttons (see InExitPanel).
@@ -84,9 +88,11 @@ private:
     int frame_ = 0;  // frames run so far
     std::vector<Finger> fingers_;
     int nextFingerId_ = 0;
-    int idle_ = 0;           // frames before the next gesture
-    bool backHeld_ = false;  // the back key is down: released next frame
-    int framesInScene_ = 0;  // since the last scene change (a stuck monkey presses back more)
+    int idle_ = 0;  // frames before the next gesture
+    enum class Video { None, Watching, Skipping };
+    Video video_ = Video::None;  // what it does with the rewarded video on screen
+    bool backHeld_ = false;      // the back key is down: released next frame
+    int framesInScene_ = 0;      // since the last scene change (a stuck monkey presses back more)
     std::string scene_;
     std::map<std::string, int> visited_;
     std::string failure_;

@@ -52,6 +52,7 @@ public:
     void Dismiss();
 
     [[nodiscard]] bool fullScreenShown() const { return mode_ != Mode::None; }
+    [[nodiscard]] bool videoShown() const { return mode_ == Mode::Video; }
     [[nodiscard]] bool bannerShown() const;
 
     // Main thread, once a frame: the close button's delay, the video's progress and its end.

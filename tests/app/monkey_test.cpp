@@ -19,6 +19,7 @@
 #include "app/monkey.h"
 #include "content/build.h"
 #include "frontend/frame_driver.h"
+#include "platform/ads.h"
 #include "platform/mesh.h"
 #include "platform/ui.h"
 #include "tests/support/harness.h"
@@ -151,6 +152,65 @@ TEST_F(MonkeyChecks, MemoryThatKeepsGrowingStopsTheRunAndSteadyMemoryDoesNot) {
     }
     ASSERT_TRUE(stopped) << "2 MB more every frame for 40 frames";
     EXPECT_NE(leaking.failure().find("kept growing"), std::string::npos) << leaking.failure();
+}
+
+// A player mostly watches a rewarded video to its end (the locked games open only so) and now and
+// then closes it early; the monkey too, decided once a video.
+TEST_F(MonkeyChecks, MostRewardedVideosAreWatchedToTheEnd) {
+    // An empty scene: the video's close button is all there is to tap.
+    AdOverlay& overlay = engine->GetSystem<AdNetworks>().overlay();
+    constexpr int kSeeds = 10;
+    int finished = 0, closed = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        Monkey monkey(*engine, driver, seed);
+        ASSERT_TRUE(Run(monkey, 30)) << monkey.failure();
+        int ends = 0;
+        ASSERT_TRUE(overlay.ShowVideo(false, [&](bool watched) {
+            ++ends;
+            ++(watched ? finished : closed);
+        }));
+        const int videoFrames = static_cast<int>(AdOverlay::kVideoLength / kFrameTime) + 30;
+        ASSERT_TRUE(Run(monkey, videoFrames)) << monkey.failure();
+        ASSERT_EQ(ends, 1) << "seed " << seed << ": the video ended once within its length";
+    }
+    EXPECT_GE(finished, kSeeds * 6 / 10);
+    EXPECT_GE(closed, 1);
+}
+
+// A button under a cover (a lock over a game's tile, a dialog) is no target: a finger would press
+// the cover. Two small buttons on an empty screen, one covered: only the open one draws taps.
+TEST_F(MonkeyChecks, ItAimsOnlyAtButtonsAFingerCanReach) {
+    Canvas& canvas = engine->CreateObject("Canvas").AddComponent<Canvas>();
+    auto element = [&](const char* name, Vector2 at) -> GameObject& {
+        GameObject& object = engine->CreateObject(name, &canvas.transform());
+        RectTransform& rect = RectTransform::Of(object);
+        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+        rect.anchoredPosition = at;
+        rect.sizeDelta = {20.0f, 20.0f};
+        object.AddComponent<Image>();
+        return object;
+    };
+    element("Open", {-300.0f, 0.0f}).AddComponent<Button>();
+    element("Covered", {300.0f, 0.0f}).AddComponent<Button>();
+    element("Cover", {300.0f, 0.0f});  // made later: drawn over the button, it takes the touch
+    driver.RunFrame(kFrameTime);
+    const Rect open = RectTransform::Of(*engine->Find("Open")).ScreenRect();
+    const Rect covered = RectTransform::Of(*engine->Find("Covered")).ScreenRect();
+
+    Monkey monkey(*engine, driver, 5);
+    int onOpen = 0, onCovered = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        ASSERT_TRUE(monkey.BeforeFrame()) << monkey.failure();
+        driver.RunFrame(kFrameTime);
+        for (int i = 0; i < engine->input.touchCount(); ++i) {
+            const Touch& touch = engine->input.GetTouch(i);
+            if (touch.phase != TouchPhase::Began) continue;
+            onOpen += open.Contains(touch.position) ? 1 : 0;
+            onCovered += covered.Contains(touch.position) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(onOpen, 10);
+    EXPECT_EQ(onCovered, 0);
 }
 
 }  // namespace
