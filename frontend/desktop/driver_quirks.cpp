@@ -18,6 +18,13 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libLLVM\n";
 }
 
+// Sanitizer builds: the leak check at exit read a stale range for the dynamic TLS of the
+// dlopen'ed GL driver (glibc 2.36; "DTLS 13 at 0xaad-0x1800001baf") and its tracer crashed, which
+// fails a run whose every test passed, depending only on how the binary is laid out. Without the
+// __tls_get_addr hook the check keeps to static TLS and the stacks; the driver's own allocations
+// are suppressed above anyway.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 namespace squish {
 
 void PinGraphicsDrivers() {
