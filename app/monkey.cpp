@@ -25,6 +25,9 @@ constexpr float kPatienceChance = 0.3f;       // of waiting after a tap on a tar
 constexpr int kPatienceFrames[] = {60, 300};  // ... for 1 to 5 s
 constexpr float kWatchVideoChance = 0.8f;     // of a rewarded video being watched to its end
 constexpr double kBinMs = 0.01;
+constexpr float kReferenceHeight = 720.0f;  // px of the screen the finger spans below are for
+constexpr float kSpread = 150.0f;           // px from the first finger of a press to the others
+constexpr float kWiggle = 40.0f;            // px a held finger wanders
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -227,12 +230,15 @@ void Monkey::StartGesture() {
     } else if (kind < 0.8f) {  // a drag
         AddFinger(start, RandomPoint(), random_.Range(10, 60));
     } else {  // a press with one to five fingers, held and wiggled
+        // A hand's size on the screen: the spans are for a 720-pixel-high one.
+        const float scale = static_cast<float>(engine_.screen.height) / kReferenceHeight;
         const int count = random_.Range(1, kMaxFingers + 1);
         const int hold = random_.Range(20, 120);
         for (int i = 0; i < count; ++i) {
             const Vector2 p =
-                i == 0 ? start : start + Vector2{random_.Range(-150.0f, 150.0f), random_.Range(-150.0f, 150.0f)};
-            AddFinger(p, p + Vector2{random_.Range(-40.0f, 40.0f), random_.Range(-40.0f, 40.0f)}, hold);
+                i == 0 ? start
+                       : start + Vector2{random_.Range(-kSpread, kSpread), random_.Range(-kSpread, kSpread)} * scale;
+            AddFinger(p, p + Vector2{random_.Range(-kWiggle, kWiggle), random_.Range(-kWiggle, kWiggle)} * scale, hold);
         }
     }
     idle_ = random_.Range(0, 20);

@@ -5,7 +5,8 @@
 // does not keep growing. Like a player it is sometimes patient: after a tap on a button it may
 // wait a few seconds to see what the tap does (a game's load takes three), and it mostly watches
 // a rewarded video to the end (the locked games open only so); the front end catches a component's exception and reports it here.
-// The same seed gives the same run (the input depends only on the seed and the game's state).
+// The same seed gives the same run (the input depends only on the seed and the game's state),
+// on a screen of any size of the same shape: its gestures are sized to the screen.
 #pragma once
 
 #include <array>

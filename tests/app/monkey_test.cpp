@@ -28,9 +28,9 @@ namespace squish {
 namespace {
 
 // Runs the built program's monkey on a fresh data folder; returns its exit code and output.
-int RunMonkeyProgram(int frames, std::uint64_t seed, std::string& output) {
+int RunMonkeyProgram(int frames, std::uint64_t seed, std::string& output, const char* size = "64x48") {
     test::TempDir data;
-    const std::string command = std::string(SQUISH_PROGRAM) + " --monkey --headless --size 64x48 --frames " +
+    const std::string command = std::string(SQUISH_PROGRAM) + " --monkey --headless --size " + size + " --frames " +
                                 std::to_string(frames) + " --seed " + std::to_string(seed) + " --data-dir " +
                                 data.path() + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
@@ -49,12 +49,15 @@ std::string VisitedLine(const std::string& output) {
     return output.substr(at, output.find('\n', at) - at);
 }
 
-TEST(Monkey, AShortRunWandersThroughScenesAndRepeatsWithItsSeed) {
+TEST(Monkey, AShortRunWandersThroughScenesAndRepeatsWithItsSeedOnAnyScreenSize) {
     constexpr int kFrames = 3000;
+    // Once on a small screen and once on one twice its size: the gestures are sized to the screen.
+    const char* sizes[] = {"64x48", "128x96"};
     std::string visited[2];
-    for (std::string& line : visited) {
+    for (int run = 0; run < 2; ++run) {
+        std::string& line = visited[run];
         std::string out;
-        ASSERT_EQ(RunMonkeyProgram(kFrames, 11, out), 0) << out;
+        ASSERT_EQ(RunMonkeyProgram(kFrames, 11, out, sizes[run]), 0) << out;
         line = VisitedLine(out);
         ASSERT_NE(line, "") << out;
         EXPECT_NE(line.find(std::to_string(kFrames) + " frames"), std::string::npos) << line;
@@ -63,7 +66,7 @@ TEST(Monkey, AShortRunWandersThroughScenesAndRepeatsWithItsSeed) {
         const size_t scenes = std::stoul(line.substr(line.find("visited ") + 8));
         EXPECT_GE(scenes, 4u) << line;
     }
-    EXPECT_EQ(visited[0], visited[1]) << "the same seed plays the same scenes for the same frames";
+    EXPECT_EQ(visited[0], visited[1]) << "the same seed plays the same scenes for the same frames, on either screen";
 }
 
 // A run in-process, where the test can reach into the scene between frames.
