@@ -50,6 +50,22 @@ struct PressSet {
 
 void PrintTo(const PressSet& p, std::ostream* os) { *os << p.name; }
 
+// The plain model of `jelly`'s body, read from `mesh` (a copy of the jelly's asset, which the model
+// then writes), with the jelly's springs.
+void MatchPlainBody(reference::JellyBody& plain, Mesh& mesh, const Jellyfier& jelly) {
+    plain.GetVertices(mesh);
+    plain.bounceSpeed = jelly.bounceSpeed;
+    plain.stiffness = jelly.stiffness;
+}
+
+// One press on the jelly and the same press on its plain model, which takes the jelly's step time.
+void PressBoth(Jellyfier& jelly, reference::JellyBody& plain, const Transform& slime, Vector3 point, const PressSet& p,
+               float deltaTime) {
+    jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
+    plain.ApplyPressureToPoint(slime, point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum,
+                               Jellyfier::StepTime(deltaTime));
+}
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 const PressSet kPressSets[] = {
@@ -93,9 +109,7 @@ TEST_P(JellyExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
 
     reference::JellyBody plain;
     Mesh plainMesh = *mesh;
-    plain.GetVertices(plainMesh);
-    plain.bounceSpeed = jelly.bounceSpeed;
-    plain.stiffness = jelly.stiffness;
+    MatchPlainBody(plain, plainMesh, jelly);
     plain.StepVertices(Jellyfier::StepTime(engine->time.deltaTime));
 
     reference::Scratch plainScratch;
@@ -107,9 +121,7 @@ TEST_P(JellyExactness, StepAndPressesMatchThePlainFormulaBitForBit) {
             const Vector3 point = PressPoint(object.transform(), frame, finger);
             if (p.maxFollow > 0.0f) passes += FollowPasses(plain, object.transform(), point, p);
             pressedVertices += jelly.jellyVertices.size();
-            jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
-            plain.ApplyPressureToPoint(object.transform(), point, p.pressure, p.targetElevation, p.follow, p.maxFollow,
-                                       p.aoe, p.sum, Jellyfier::StepTime(engine->time.deltaTime));
+            PressBoth(jelly, plain, object.transform(), point, p, engine->time.deltaTime);
         }
         const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
         StepFrame(dt);
@@ -260,9 +272,7 @@ TEST_P(LargeSlimeExactness, JellyAndDeformerMeshesMatchThePlainBodies) {
 
     Mesh plainSlime = *asset, plainBall = *asset;
     reference::JellyBody plainJelly;
-    plainJelly.GetVertices(plainSlime);
-    plainJelly.bounceSpeed = jelly.bounceSpeed;
-    plainJelly.stiffness = jelly.stiffness;
+    MatchPlainBody(plainJelly, plainSlime, jelly);
     plainJelly.UpdateVertices(Jellyfier::StepTime(engine->time.deltaTime));
     reference::DeformerBody plainDeformer;
     plainDeformer.Start(plainBall);
@@ -273,9 +283,7 @@ TEST_P(LargeSlimeExactness, JellyAndDeformerMeshesMatchThePlainBodies) {
         const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
         const Vector3 onSlime = PressPoint(slime.transform(), frame, 0),
                       onBall = PressPoint(ball.transform(), frame, 0);
-        jelly.ApplyPressureToPoint(onSlime, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
-        plainJelly.ApplyPressureToPoint(slime.transform(), onSlime, p.pressure, p.targetElevation, p.follow,
-                                        p.maxFollow, p.aoe, p.sum, Jellyfier::StepTime(engine->time.deltaTime));
+        PressBoth(jelly, plainJelly, slime.transform(), onSlime, p, engine->time.deltaTime);
         deformer.AddDeformingForce(onBall, 10.0f);
         plainDeformer.AddDeformingForce(ball.transform(), onBall, 10.0f, engine->time.deltaTime);
         StepFrame(dt);
@@ -312,9 +320,7 @@ TEST_P(LargeSlimeExactness, ManyPressesInOneFrameMatchPressingOneAfterAnother) {
 
     Mesh plainSlime = *asset;
     reference::JellyBody plainJelly;
-    plainJelly.GetVertices(plainSlime);
-    plainJelly.bounceSpeed = jelly.bounceSpeed;
-    plainJelly.stiffness = jelly.stiffness;
+    MatchPlainBody(plainJelly, plainSlime, jelly);
     plainJelly.UpdateVertices(Jellyfier::StepTime(engine->time.deltaTime));
 
     std::vector<Vector3> vel, plainVel;
@@ -330,9 +336,7 @@ TEST_P(LargeSlimeExactness, ManyPressesInOneFrameMatchPressingOneAfterAnother) {
         for (int round = 0; round < 3; ++round) {
             for (const PressSet& p : kPressSets) {
                 const Vector3 point = PressPoint(slime.transform(), frame, finger++);
-                jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
-                plainJelly.ApplyPressureToPoint(slime.transform(), point, p.pressure, p.targetElevation, p.follow,
-                                                p.maxFollow, p.aoe, p.sum, Jellyfier::StepTime(engine->time.deltaTime));
+                PressBoth(jelly, plainJelly, slime.transform(), point, p, engine->time.deltaTime);
             }
         }
         ASSERT_GT(finger, kernels::JellyPressBatch::kCapacity);
@@ -375,17 +379,13 @@ TEST_F(JellyThreadsExactness, LargeSlimeGivesThePlainBitsForEveryThreadCount) {
 
         Mesh plainSlime = *asset;
         reference::JellyBody plainJelly;
-        plainJelly.GetVertices(plainSlime);
-        plainJelly.bounceSpeed = jelly.bounceSpeed;
-        plainJelly.stiffness = jelly.stiffness;
+        MatchPlainBody(plainJelly, plainSlime, jelly);
         plainJelly.UpdateVertices(Jellyfier::StepTime(engine->time.deltaTime));
         for (int frame = 0; frame < 5; ++frame) {
             for (int finger = 0; finger < 3; ++finger) {
                 const PressSet& p = kPressSets[static_cast<size_t>(frame + 2 * finger) % std::size(kPressSets)];
                 const Vector3 point = PressPoint(slime.transform(), frame, finger);
-                jelly.ApplyPressureToPoint(point, p.pressure, p.targetElevation, p.follow, p.maxFollow, p.aoe, p.sum);
-                plainJelly.ApplyPressureToPoint(slime.transform(), point, p.pressure, p.targetElevation, p.follow,
-                                                p.maxFollow, p.aoe, p.sum, Jellyfier::StepTime(engine->time.deltaTime));
+                PressBoth(jelly, plainJelly, slime.transform(), point, p, engine->time.deltaTime);
             }
             const float dt = kFrameTimes[frame % std::size(kFrameTimes)];
             StepFrame(dt);
